@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TBitmap;
+
+// Writes a bitmap as an uncompressed BMP file with a 40-byte info header, in
+// its own depth (1, 4, 8, 24 or 32 bits) and colour table.
+class TBmpWriter {
+public:
+    static std::vector<std::uint8_t> Encode(const TBitmap& bitmap, bool topDown = false);
+    static void SaveToFile(const std::string& fileName, const TBitmap& bitmap, bool topDown = false);
+};

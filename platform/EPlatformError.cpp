@@ -1,0 +1,6 @@
+#include "EPlatformError.h"
+
+EPlatformError::EPlatformError(const std::string& message)
+    : std::runtime_error(message)
+{
+}

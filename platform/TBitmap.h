@@ -1,0 +1,95 @@
+#pragma once
+
+#include "TColor.h"
+#include "TGraphic.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
+
+// A bitmap that keeps its pixels at their own depth. Rows are stored top row
+// first, each padded to 4 bytes as in a BMP file: 1, 4 and 8 bits are palette
+// indices (the leftmost pixel in the high bits of a byte), 24 bits are blue,
+// green, red bytes and 32 bits blue, green, red and one unused byte.
+class TBitmap : public TGraphic {
+public:
+    // The most pixel memory that one bitmap may hold; more is refused with
+    // "Out of system resources".
+    static constexpr std::size_t MaxPixelBytes = std::size_t(1) << 30;
+
+    TBitmap();
+    ~TBitmap() override;
+
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    bool Empty() const override { return FWidth == 0 || FHeight == 0; }
+    std::unique_ptr<TGraphic> Clone() const override;
+
+    // Size changes keep the overlapping pixels; new pixels are 0. Setting the
+    // size that is already held changes nothing and fires nothing.
+    void SetWidth(int width);
+    void SetHeight(int height);
+    void SetSize(int width, int height);
+
+    TPixelFormat PixelFormat() const { return FPixelFormat; }
+    // Converts the pixels: to true colour exactly; to one bit white becomes 1
+    // and every other colour 0; to 4 or 8 bits the nearest palette entry.
+    void SetPixelFormat(TPixelFormat format);
+    static int BitsPerPixel(TPixelFormat format);
+
+    bool Monochrome() const { return FPixelFormat == pf1bit; }
+    // On: one bit per pixel, white 1 and everything else 0. Off: true colour,
+    // 1 white and 0 black.
+    void SetMonochrome(bool value);
+
+    // Palette colours (low 24 bits) of the palette formats; empty for true colour.
+    const std::vector<TColor>& Palette() const { return FPalette; }
+    void SetPalette(const std::vector<TColor>& palette);
+    // 0 when the bitmap has no palette, else a value that names this palette.
+    unsigned PaletteHandle() const { return FPaletteHandle; }
+
+    // The colour set on the bitmap (system colours resolved), else white for
+    // one bit per pixel, else the bottom-left pixel; always palette-relative.
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor color);
+    bool HasTransparentColor() const { return FTransparentSet; }
+
+    std::size_t BytesPerLine() const { return FStride; }
+    std::uint8_t* ScanLine(int y) { return FPixels.data() + std::size_t(y) * FStride; }
+    const std::uint8_t* ScanLine(int y) const { return FPixels.data() + std::size_t(y) * FStride; }
+
+    // The colour of a pixel, palette pictures by their palette colour (an
+    // index past the palette reads black); clInvalid outside the picture.
+    TColor Pixel(int x, int y) const;
+    // Palette formats take the nearest palette entry. Fires no notification.
+    void SetPixel(int x, int y, TColor color);
+
+    // An independent copy of source (no bitmap: empty), then the notification.
+    void Assign(const TBitmap* source);
+    // Takes source's content without copying, then the notification.
+    void TakeFrom(TBitmap&& source);
+
+    // Keeps what the bitmap held when the file cannot be read.
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName) const;
+
+    static std::size_t StrideFor(int width, TPixelFormat format);
+
+private:
+    void Reallocate(int width, int height, TPixelFormat format, bool keep);
+    void NewPaletteHandle();
+    std::uint8_t NearestIndex(TColor rgb) const;
+
+    int FWidth = 0;
+    int FHeight = 0;
+    TPixelFormat FPixelFormat = pf24bit;
+    std::size_t FStride = 0;
+    std::vector<std::uint8_t> FPixels;
+    std::vector<TColor> FPalette;
+    unsigned FPaletteHandle = 0;
+    TColor FTransparentColor = 0;
+    bool FTransparentSet = false;
+};

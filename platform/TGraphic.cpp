@@ -1,0 +1,9 @@
+#include "TGraphic.h"
+
+TGraphic::~TGraphic() = default;
+
+void TGraphic::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
