@@ -1,0 +1,230 @@
+// glyphcut-convert: the conversion of the desktop program from the command
+// line, with the bytes that its Save Font Data writes.
+
+#include "EPlatformError.h"
+#include "PlatformMessages.h"
+#include "TAtomicFile.h"
+#include "TBitmap.h"
+#include "TConsoleHost.h"
+#include "TFontConverter.h"
+#include "TPicture.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* ProgramName = "glyphcut-convert";
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char* const UsageText =
+    "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-o FILE] INPUT.bmp\n"
+    "Turns a bitmap picture of a font, a grid of equal cells, into font data\n"
+    "text (.gly): every cell column by column, one line of \"0\" (black) and\n"
+    "\"1\" (any other colour) per pixel row.\n"
+    "\n"
+    "  -x, --x-size=TEXT   cell width in pixels (default 8)\n"
+    "  -y, --y-size=TEXT   cell height in pixels (default 16)\n"
+    "  -o, --output=FILE   write the text to FILE, replacing it only when the\n"
+    "                      conversion succeeds; without it, or with \"-\", the\n"
+    "                      text goes to standard output\n"
+    "  -h, --help          show this help and exit\n"
+    "      --version       show the version and exit\n"
+    "\n"
+    "TEXT is read as the desktop program reads its size fields: leading blanks,\n"
+    "then decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
+    "Exit status: 0 done, 1 the input, the conversion or the output failed,\n"
+    "2 the command line is wrong.\n";
+
+struct TOptions {
+    std::string XSizeText = "8";
+    std::string YSizeText = "16";
+    std::optional<std::string> Output;
+    std::optional<std::string> Input;
+};
+
+struct TUsageError {
+    std::string Message;
+};
+
+void PrintError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str());
+}
+
+// The full path of the input as the desktop's open dialog gives it: made
+// absolute, "." steps and doubled separators dropped, links left as they are.
+std::string FullPath(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(fileName), error);
+    if (error)
+        return fileName;
+    fs::path clean;
+    for (const auto& part : absolute) {
+        if (part == ".")
+            continue;
+        clean /= part;
+    }
+    if (!absolute.empty() && !absolute.has_filename() && clean.has_filename())
+        clean /= "";
+    return clean.string();
+}
+
+// Options may stand anywhere; "--" ends them. Values come attached
+// ("-x8", "--x-size=8") or as the next argument ("-x 8", "--x-size 8").
+TOptions ParseArguments(int argc, char** argv, bool& done)
+{
+    TOptions options;
+    done = false;
+    bool optionsEnded = false;
+
+    auto setInput = [&](const std::string& name) {
+        if (options.Input)
+            throw TUsageError{"more than one input file: '" + *options.Input + "' and '" + name + "'"};
+        options.Input = name;
+    };
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            setInput(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            std::fputs(UsageText, stdout);
+            done = true;
+            return options;
+        }
+        if (argument == "--version") {
+            std::printf("%s %s\n", ProgramName, GLYPHCUT_VERSION);
+            done = true;
+            return options;
+        }
+
+        std::string* target = nullptr;
+        std::string shownName;
+        std::optional<std::string> value;
+        if (argument.rfind("--", 0) == 0) {
+            const auto equals = argument.find('=');
+            const std::string name = argument.substr(0, equals);
+            if (name == "--x-size")
+                target = &options.XSizeText;
+            else if (name == "--y-size")
+                target = &options.YSizeText;
+            else if (name == "--output")
+                target = nullptr;
+            else
+                throw TUsageError{"unknown option '" + name + "'"};
+            shownName = name;
+            if (equals != std::string::npos)
+                value = argument.substr(equals + 1);
+        } else {
+            const char letter = argument[1];
+            if (letter == 'x')
+                target = &options.XSizeText;
+            else if (letter == 'y')
+                target = &options.YSizeText;
+            else if (letter != 'o')
+                throw TUsageError{"unknown option '" + argument.substr(0, 2) + "'"};
+            shownName = argument.substr(0, 2);
+            if (argument.size() > 2)
+                value = argument.substr(2);
+        }
+        if (!value) {
+            if (i + 1 >= argc)
+                throw TUsageError{"option '" + shownName + "' needs a value"};
+            value = argv[++i];
+        }
+        if (target)
+            *target = *value;
+        else
+            options.Output = *value;
+    }
+    if (!options.Input)
+        throw TUsageError{"no input file"};
+    return options;
+}
+
+void WriteToStandardOutput(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw EPlatformError(PlatformMessages::SWriteError);
+        done += std::size_t(written);
+    }
+}
+
+int Convert(const TOptions& options)
+{
+    const std::string source = FullPath(*options.Input);
+    TPicture picture;
+    picture.Bitmap().LoadFromFile(source);
+
+    TConsoleHost host(options.XSizeText, options.YSizeText, source, &picture);
+    host.SetProgressHandle(STDERR_FILENO);
+    TFontConverter converter(host);
+    try {
+        converter.Run();
+    } catch (...) {
+        host.ClearProgress();
+        throw;
+    }
+    host.ClearProgress();
+
+    const std::string bytes = host.Lines().Encode();
+    if (!options.Output || *options.Output == "-") {
+        WriteToStandardOutput(bytes);
+    } else {
+        TAtomicFile file(*options.Output);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TOptions options;
+    try {
+        bool done = false;
+        options = ParseArguments(argc, argv, done);
+        if (done)
+            return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+    } catch (const TUsageError& error) {
+        PrintError(error.Message);
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", ProgramName);
+        return ExitUsage;
+    }
+
+    try {
+        return Convert(options);
+    } catch (const EPlatformError& error) {
+        PrintError(error.what());
+    } catch (const std::bad_alloc&) {
+        PrintError(PlatformMessages::SOutOfResources);
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+    }
+    return ExitFailure;
+}
