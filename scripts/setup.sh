@@ -1,0 +1,48 @@
+#!/bin/bash
+# Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks
+# (as root, or through sudo) and builds the project in build/ (Release).
+set -euo pipefail
+
+GLYPHCUT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+GLYPHCUT_BUILD="${GLYPHCUT_BUILD:-$GLYPHCUT_ROOT/build}"
+
+GLYPHCUT_PACKAGES=(
+    build-essential cmake ninja-build
+    qt6-base-dev libgl-dev libbenchmark-dev
+    fontconfig fonts-dejavu-core fonts-liberation
+    xvfb xauth
+)
+
+glyphcut_install() {
+    local missing=() package
+    for package in "${GLYPHCUT_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These packages are missing; install them as root: ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+glyphcut_build() {
+    local generator=()
+    # A build folder made earlier keeps its generator.
+    if [ ! -f "$GLYPHCUT_BUILD/CMakeCache.txt" ]; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$GLYPHCUT_ROOT" -B "$GLYPHCUT_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$GLYPHCUT_BUILD" -j"$(nproc)"
+}

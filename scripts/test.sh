@@ -1,0 +1,9 @@
+#!/bin/bash
+# Sets up and builds GLYPHCUT, then runs every test. Fails when one fails.
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+
+glyphcut_install
+glyphcut_build
+
+ctest --test-dir "$GLYPHCUT_BUILD" --output-on-failure -j"$(nproc)"
