@@ -1,0 +1,112 @@
+// Any bytes go to the BMP reader. It either loads a consistent bitmap or
+// throws EPlatformError with one of the loader's texts and leaves the target
+// as it was. A loaded bitmap also goes through the writer and back unchanged.
+#include "BmpReader.h"
+#include "BmpWriter.h"
+#include "EPlatformError.h"
+#include "FuzzBmpHeader.h"
+#include "PlatformMessages.h"
+#include "TBitmap.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Run-length data may legally describe a picture far bigger than its file;
+// such inputs only slow the search down.
+constexpr std::uint64_t MaxCompressedPixels = std::uint64_t(1) << 22;
+// The round trip reads every pixel; bigger pictures skip it.
+constexpr std::uint64_t MaxRoundTripPixels = std::uint64_t(1) << 16;
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz_bmpreader: %s\n", what);
+    std::abort();
+}
+
+bool IsLoaderMessage(const std::string& message)
+{
+    return message == PlatformMessages::SInvalidBitmap || message == PlatformMessages::SReadError
+        || message == PlatformMessages::SOutOfResources;
+}
+
+// A small 8-bit bitmap whose every byte is known, to see that a failed load
+// leaves the target alone.
+void MakeWitness(TBitmap& bitmap)
+{
+    bitmap.SetPixelFormat(pf8bit);
+    bitmap.SetSize(3, 2);
+    bitmap.SetPalette({0x000000, 0x0000FF, 0x00FF00, 0xFF0000});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            bitmap.ScanLine(y)[x] = std::uint8_t((x + y) & 3);
+}
+
+bool SameBitmap(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()
+        || a.BytesPerLine() != b.BytesPerLine() || a.Palette() != b.Palette())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.BytesPerLine()) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const TFuzzBmpHeader header = TFuzzBmpHeader::Peek(data, size);
+    if ((header.Compression == 1 || header.Compression == 2) && header.Pixels > MaxCompressedPixels)
+        return -1;
+
+    TBitmap bitmap;
+    MakeWitness(bitmap);
+    TBitmap witness;
+    MakeWitness(witness);
+    try {
+        TBmpReader::LoadFromBuffer(data, size, bitmap);
+    } catch (const EPlatformError& error) {
+        if (!IsLoaderMessage(error.what()))
+            Fail(error.what());
+        if (!SameBitmap(bitmap, witness))
+            Fail("a failed load changed the target");
+        return 0;
+    }
+
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    if (width < 0 || height < 0)
+        Fail("negative size");
+    if (bitmap.BytesPerLine() != TBitmap::StrideFor(width, bitmap.PixelFormat()))
+        Fail("row length does not fit the width");
+    if (width > 0 && height > 0) {
+        // Every byte of every row must be there (the sanitizer checks).
+        unsigned sum = 0;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = bitmap.ScanLine(y);
+            for (std::size_t i = 0; i < bitmap.BytesPerLine(); ++i)
+                sum += row[i];
+        }
+        volatile unsigned sink = sum;
+        (void)sink;
+    }
+
+    if (width == 0 || height == 0 || std::uint64_t(width) * std::uint64_t(height) > MaxRoundTripPixels)
+        return 0;
+    const std::vector<std::uint8_t> encoded = TBmpWriter::Encode(bitmap);
+    TBitmap again;
+    TBmpReader::LoadFromBuffer(encoded.data(), encoded.size(), again);
+    if (again.Width() != width || again.Height() != height)
+        Fail("the written file has another size");
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (again.Pixel(x, y) != bitmap.Pixel(x, y))
+                Fail("the written file has other colours");
+    return 0;
+}
