@@ -7,3 +7,6 @@ glyphcut_install
 glyphcut_build
 
 ctest --test-dir "$GLYPHCUT_BUILD" --output-on-failure -j"$(nproc)"
+
+# The same tests again under the sanitizers.
+"$GLYPHCUT_ROOT/scripts/test-asan.sh"
