@@ -4,6 +4,7 @@
 #include "BmpWriter.h"
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
+#include "TCanvas.h"
 #include "TSysColors.h"
 
 #include <algorithm>
@@ -374,6 +375,13 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     TBitmap loaded;
     TBmpReader::LoadFromFile(fileName, loaded);
     TakeFrom(std::move(loaded));
+}
+
+TCanvas* TBitmap::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>(*this);
+    return FCanvas.get();
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const

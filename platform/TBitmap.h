@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TCanvas;
 
 enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 
@@ -78,6 +81,9 @@ public:
 
     static std::size_t StrideFor(int width, TPixelFormat format);
 
+    // The drawing surface, made on first use; its drawing fires OnChange.
+    TCanvas* Canvas();
+
 private:
     void Reallocate(int width, int height, TPixelFormat format, bool keep);
     void NewPaletteHandle();
@@ -92,4 +98,5 @@ private:
     unsigned FPaletteHandle = 0;
     TColor FTransparentColor = 0;
     bool FTransparentSet = false;
+    std::unique_ptr<TCanvas> FCanvas;
 };

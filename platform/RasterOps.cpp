@@ -1,0 +1,123 @@
+#include "RasterOps.h"
+
+#include "TBitmap.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The bit of a one-bit pixel: 1 for white. A palette that starts with
+// white counts its index 0 as the white one.
+unsigned MonoBit(const TBitmap& bitmap, int x, int y)
+{
+    const unsigned index = (bitmap.ScanLine(y)[x >> 3] >> (7 - (x & 7))) & 1u;
+    const auto& palette = bitmap.Palette();
+    const bool inverted = palette.size() == 2 && palette[0] == clWhite && palette[1] != clWhite;
+    return inverted ? index ^ 1u : index;
+}
+
+TColor Combine(DWORD rop, TColor source, TColor dest)
+{
+    switch (rop) {
+    case SRCAND:
+        return source & dest;
+    case SRCPAINT:
+        return source | dest;
+    default:
+        return source;
+    }
+}
+
+} // namespace
+
+TColor GetBkColor(HDC dc)
+{
+    return dc ? dc->BkColor() : clInvalid;
+}
+
+TColor SetBkColor(HDC dc, TColor color)
+{
+    if (!dc)
+        return clInvalid;
+    const TColor old = dc->BkColor();
+    dc->SetBkColor(color);
+    return old;
+}
+
+TColor GetTextColor(HDC dc)
+{
+    return dc ? dc->TextColor() : clInvalid;
+}
+
+TColor SetTextColor(HDC dc, TColor color)
+{
+    if (!dc)
+        return clInvalid;
+    const TColor old = dc->TextColor();
+    dc->SetTextColor(color);
+    return old;
+}
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop)
+{
+    if (!dest || !source || (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT))
+        return false;
+    TBitmap& target = dest->Bitmap();
+    const TBitmap& from = source->Bitmap();
+
+    // Cut the block at both bitmaps' bounds, moving both corners alike.
+    int left = 0;
+    int top = 0;
+    int right = width;
+    int bottom = height;
+    left = std::max({left, -x, -sourceX});
+    top = std::max({top, -y, -sourceY});
+    right = std::min({right, target.Width() - x, from.Width() - sourceX});
+    bottom = std::min({bottom, target.Height() - y, from.Height() - sourceY});
+    if (right <= left || bottom <= top)
+        return true;
+
+    const bool toMono = target.PixelFormat() == pf1bit;
+    const bool fromMono = from.PixelFormat() == pf1bit;
+    const TColor sourceBk = ColorToRGB(source->BkColor());
+    const TColor destBk = ColorToRGB(dest->BkColor());
+    const TColor destText = ColorToRGB(dest->TextColor());
+
+    // The source block in the destination's terms, read in full before
+    // anything is written: source and dest may be one bitmap.
+    std::vector<TColor> block(std::size_t(right - left) * std::size_t(bottom - top));
+    std::size_t i = 0;
+    for (int j = top; j < bottom; ++j) {
+        for (int k = left; k < right; ++k) {
+            const int sx = sourceX + k;
+            const int sy = sourceY + j;
+            TColor c;
+            if (toMono)
+                c = fromMono ? MonoBit(from, sx, sy) : (from.Pixel(sx, sy) == sourceBk ? 1u : 0u);
+            else if (fromMono)
+                c = MonoBit(from, sx, sy) ? destBk : destText;
+            else
+                c = from.Pixel(sx, sy);
+            block[i++] = c;
+        }
+    }
+
+    i = 0;
+    for (int j = top; j < bottom; ++j) {
+        for (int k = left; k < right; ++k) {
+            const int dx = x + k;
+            const int dy = y + j;
+            const TColor s = block[i++];
+            if (toMono) {
+                const unsigned bit = Combine(rop, s, MonoBit(target, dx, dy)) & 1u;
+                target.SetPixel(dx, dy, bit ? clWhite : clBlack);
+            } else {
+                target.SetPixel(dx, dy, Combine(rop, s, target.Pixel(dx, dy)) & 0xFFFFFF);
+            }
+        }
+    }
+    target.Changed();
+    return true;
+}
