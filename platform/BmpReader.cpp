@@ -2,13 +2,450 @@
 
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
+#include "SysUtils.h"
+#include "TBitmap.h"
 
-void TBmpReader::LoadFromFile(const std::string&, TBitmap&)
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+
+// The compressions this reader knows, by their number in the info header.
+constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_RLE8 = 1;
+constexpr std::uint32_t BI_RLE4 = 2;
+constexpr std::uint32_t BI_BITFIELDS = 3;
+constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
+
+enum THeaderKind { hkCore, hkWindows, hkOs2 };
+
+[[noreturn]] void Invalid()
 {
     throw EPlatformError(PlatformMessages::SInvalidBitmap);
 }
 
-void TBmpReader::LoadFromBuffer(const std::uint8_t*, std::size_t, TBitmap&)
+[[noreturn]] void ReadError()
 {
-    throw EPlatformError(PlatformMessages::SInvalidBitmap);
+    throw EPlatformError(PlatformMessages::SReadError);
+}
+
+[[noreturn]] void OutOfResources()
+{
+    throw EPlatformError(PlatformMessages::SOutOfResources);
+}
+
+std::uint16_t Get16(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Get32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+        | (std::uint32_t(p[3]) << 24);
+}
+
+std::string FullPath(const std::string& fileName)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(fileName), error);
+    return error ? fileName : path.string();
+}
+
+// One colour channel of a bit-field pixel, scaled to 8 bits. Channels of up to
+// 8 bits go through a table; wider ones keep their top 8 bits. A channel whose
+// mask is empty reads 0. The mask need not be contiguous: its span counts.
+class TChannel {
+public:
+    explicit TChannel(std::uint32_t mask)
+        : FMask(mask)
+    {
+        if (mask == 0)
+            return;
+        FShift = unsigned(std::countr_zero(mask));
+        FBits = 32 - unsigned(std::countl_zero(mask)) - FShift;
+        if (FBits <= 8) {
+            const unsigned max = (1u << FBits) - 1;
+            for (unsigned v = 0; v <= max; ++v)
+                FTable[v] = std::uint8_t((v * 255 + max / 2) / max);
+        }
+    }
+
+    std::uint8_t Value(std::uint32_t pixel) const
+    {
+        if (FBits == 0)
+            return 0;
+        const std::uint32_t v = (pixel & FMask) >> FShift;
+        return FBits <= 8 ? FTable[v] : std::uint8_t(v >> (FBits - 8));
+    }
+
+private:
+    std::uint32_t FMask = 0;
+    unsigned FShift = 0;
+    unsigned FBits = 0;
+    std::uint8_t FTable[256] = {};
+};
+
+struct THeader {
+    THeaderKind Kind = hkWindows;
+    std::uint32_t Size = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    bool TopDown = false;
+    unsigned BitCount = 0;
+    std::uint32_t Compression = BI_RGB;
+    std::uint32_t ColorsUsed = 0;
+    std::uint32_t Masks[3] = {};
+};
+
+TPixelFormat TargetFormat(unsigned bitCount)
+{
+    switch (bitCount) {
+    case 1:
+        return pf1bit;
+    case 2:
+    case 4:
+        return pf4bit;
+    case 8:
+        return pf8bit;
+    case 32:
+        return pf32bit;
+    default:
+        return pf24bit;
+    }
+}
+
+void SetIndex(std::uint8_t* row, std::int64_t x, unsigned bitCount, unsigned index)
+{
+    if (bitCount == 8) {
+        row[x] = std::uint8_t(index);
+    } else if (x & 1) {
+        row[x >> 1] = std::uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
+    } else {
+        row[x >> 1] = std::uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+    }
+}
+
+// Clears the bits of the last byte of a palette row that lie past its width,
+// so that the row holds nothing but the picture.
+void ClearTail(std::uint8_t* row, std::int64_t width, unsigned bits)
+{
+    const std::uint64_t used = std::uint64_t(width) * bits;
+    if (used % 8 != 0)
+        row[used / 8] &= std::uint8_t(0xFF00u >> (used % 8));
+}
+
+THeader ReadHeader(const std::uint8_t* data, std::size_t size)
+{
+    THeader h;
+    h.Size = Get32(data + FileHeaderSize);
+    if (h.Size == 12)
+        h.Kind = hkCore;
+    else if (h.Size == 40 || h.Size == 52 || h.Size == 56 || h.Size == 108 || h.Size == 124)
+        h.Kind = hkWindows;
+    else if (h.Size >= 16 && h.Size <= 64 && h.Size % 2 == 0)
+        h.Kind = hkOs2;
+    else
+        Invalid();
+    if (FileHeaderSize + h.Size > size)
+        ReadError();
+
+    const std::uint8_t* info = data + FileHeaderSize;
+    unsigned planes;
+    if (h.Kind == hkCore) {
+        h.Width = Get16(info + 4);
+        h.Height = Get16(info + 6);
+        planes = Get16(info + 8);
+        h.BitCount = Get16(info + 10);
+    } else {
+        h.Width = std::int32_t(Get32(info + 4));
+        const std::int32_t height = std::int32_t(Get32(info + 8));
+        if (height == INT_MIN)
+            Invalid();
+        h.TopDown = height < 0;
+        h.Height = height < 0 ? -std::int64_t(height) : height;
+        planes = Get16(info + 12);
+        h.BitCount = Get16(info + 14);
+        if (h.Size >= 20)
+            h.Compression = Get32(info + 16);
+        if (h.Size >= 36)
+            h.ColorsUsed = Get32(info + 32);
+    }
+
+    if (planes != 1)
+        Invalid();
+    switch (h.BitCount) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        Invalid();
+    }
+    if (h.Width <= 0 || h.Height <= 0)
+        Invalid();
+
+    switch (h.Compression) {
+    case BI_RGB:
+        break;
+    case BI_RLE8:
+        if (h.BitCount != 8 || h.TopDown)
+            Invalid();
+        break;
+    case BI_RLE4:
+        if (h.BitCount != 4 || h.TopDown)
+            Invalid();
+        break;
+    case BI_BITFIELDS:
+    case BI_ALPHABITFIELDS:
+        // Number 3 means Huffman coding in the OS/2 headers, which is not read.
+        if (h.Kind != hkWindows || h.BitCount < 16)
+            Invalid();
+        break;
+    default:
+        Invalid();
+    }
+    return h;
+}
+
+void DecodeRle(const std::uint8_t* data, std::size_t size, std::size_t start, const THeader& h,
+               TBitmap& bitmap)
+{
+    const bool four = h.Compression == BI_RLE4;
+    const std::int64_t width = h.Width;
+    const std::int64_t height = h.Height;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::size_t p = start;
+
+    // Pixels past the right edge or the top row are dropped; every step
+    // consumes input, so the loop ends with the data at the latest. Data that
+    // ends between two commands ends the picture as the end mark would.
+    while (p < size && y < height) {
+        if (size - p < 2)
+            ReadError();
+        const unsigned count = data[p];
+        const unsigned value = data[p + 1];
+        p += 2;
+        std::uint8_t* row = bitmap.ScanLine(int(height - 1 - y));
+        if (count > 0) {
+            const std::int64_t stop = std::min<std::int64_t>(x + count, width);
+            for (std::int64_t i = 0; x < stop; ++x, ++i) {
+                const unsigned index = four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value;
+                SetIndex(row, x, h.BitCount, index);
+            }
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (size - p < 2)
+                ReadError();
+            x = std::min<std::int64_t>(x + data[p], width);
+            y += data[p + 1];
+            p += 2;
+        } else {
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            if (size - p < bytes)
+                ReadError();
+            const std::int64_t stop = std::min<std::int64_t>(x + value, width);
+            for (std::int64_t i = 0; x < stop; ++x, ++i) {
+                const unsigned byte = data[p + std::size_t(four ? i / 2 : i)];
+                const unsigned index = four ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
+                SetIndex(row, x, h.BitCount, index);
+            }
+            // Runs are padded to a whole word; a missing last pad byte is forgiven.
+            p += std::min(bytes + (bytes & 1), size - p);
+        }
+    }
+}
+
+void Decode(const std::uint8_t* data, std::size_t size, TBitmap& bitmap)
+{
+    if (size == 0)
+        return;
+    if (size < 2)
+        ReadError();
+    if (data[0] != 'B' || data[1] != 'M')
+        Invalid();
+    if (size < FileHeaderSize + 4)
+        ReadError();
+    const std::uint32_t offBits = Get32(data + 10);
+    THeader h = ReadHeader(data, size);
+    const bool bitfields = h.Compression == BI_BITFIELDS || h.Compression == BI_ALPHABITFIELDS;
+
+    // The masks: inside the larger headers, else right after the 40-byte one.
+    std::uint64_t tableStart = FileHeaderSize + h.Size;
+    if (bitfields) {
+        const std::uint8_t* masks = data + FileHeaderSize + 40;
+        if (h.Size < 52) {
+            const std::uint64_t maskBytes = h.Compression == BI_ALPHABITFIELDS ? 16 : 12;
+            if (tableStart + maskBytes > size)
+                ReadError();
+            tableStart += maskBytes;
+        }
+        for (int i = 0; i < 3; ++i)
+            h.Masks[i] = Get32(masks + 4 * i);
+    } else if (h.BitCount == 16) {
+        h.Masks[0] = 0x7C00;
+        h.Masks[1] = 0x03E0;
+        h.Masks[2] = 0x001F;
+    }
+
+    // The colour table: biClrUsed entries, else a full one, but never reaching
+    // into the pixel data where bfOffBits says they start (short tables).
+    const bool indexed = h.BitCount <= 8;
+    const std::uint64_t entrySize = h.Kind == hkCore ? 3 : 4;
+    std::uint64_t colours = h.ColorsUsed;
+    if (indexed) {
+        const std::uint64_t limit = std::uint64_t(1) << h.BitCount;
+        if (colours > limit)
+            Invalid();
+        if (colours == 0)
+            colours = limit;
+    }
+    std::uint64_t pixelStart;
+    if (offBits >= tableStart) {
+        if (indexed && tableStart + colours * entrySize > offBits)
+            colours = (offBits - tableStart) / entrySize;
+        pixelStart = offBits;
+    } else {
+        pixelStart = tableStart + colours * entrySize;
+    }
+    if (indexed && tableStart + colours * entrySize > size)
+        ReadError();
+    if (pixelStart > size)
+        ReadError();
+
+    const TPixelFormat format = TargetFormat(h.BitCount);
+    const std::uint64_t targetStride = TBitmap::StrideFor(int(h.Width), format);
+    if (targetStride > TBitmap::MaxPixelBytes / std::uint64_t(h.Height))
+        OutOfResources();
+
+    const std::uint64_t available = size - pixelStart;
+    const std::uint64_t sourceStride = (std::uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
+    const std::uint64_t rowBytes = (std::uint64_t(h.Width) * h.BitCount + 7) / 8;
+    const bool compressed = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
+    // The last row may lack its padding.
+    if (!compressed && (h.Height - 1) * sourceStride + rowBytes > available)
+        ReadError();
+
+    std::vector<TColor> palette;
+    if (indexed) {
+        palette.reserve(std::size_t(colours));
+        const std::uint8_t* entry = data + tableStart;
+        for (std::uint64_t i = 0; i < colours; ++i, entry += entrySize)
+            palette.push_back(RGB(entry[2], entry[1], entry[0]));
+    }
+
+    bitmap.SetPixelFormat(format);
+    bitmap.SetSize(int(h.Width), int(h.Height));
+    if (indexed)
+        bitmap.SetPalette(palette);
+
+    const std::uint8_t* pixels = data + pixelStart;
+    if (compressed) {
+        DecodeRle(data, size, std::size_t(pixelStart), h, bitmap);
+        return;
+    }
+
+    const int height = int(h.Height);
+    const int width = int(h.Width);
+    auto sourceRow = [&](int y) {
+        const int fileRow = h.TopDown ? y : height - 1 - y;
+        return pixels + std::size_t(fileRow) * sourceStride;
+    };
+
+    if (h.BitCount == 2) {
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* src = sourceRow(y);
+            std::uint8_t* dst = bitmap.ScanLine(y);
+            for (int x = 0; x < width; ++x)
+                SetIndex(dst, x, 4, (src[x >> 2] >> (6 - 2 * (x & 3))) & 3u);
+        }
+        return;
+    }
+
+    if (h.BitCount == 16 || bitfields) {
+        const TChannel red(h.Masks[0]);
+        const TChannel green(h.Masks[1]);
+        const TChannel blue(h.Masks[2]);
+        const unsigned bytes = h.BitCount / 8;
+        const unsigned targetBytes = format == pf32bit ? 4 : 3;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* src = sourceRow(y);
+            std::uint8_t* dst = bitmap.ScanLine(y);
+            for (int x = 0; x < width; ++x, src += bytes, dst += targetBytes) {
+                std::uint32_t v = src[0] | (std::uint32_t(src[1]) << 8);
+                if (bytes > 2)
+                    v |= std::uint32_t(src[2]) << 16;
+                if (bytes > 3)
+                    v |= std::uint32_t(src[3]) << 24;
+                dst[0] = blue.Value(v);
+                dst[1] = green.Value(v);
+                dst[2] = red.Value(v);
+            }
+        }
+        return;
+    }
+
+    // Same depth, same row padding: one copy per row.
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* dst = bitmap.ScanLine(y);
+        std::memcpy(dst, sourceRow(y), std::size_t(rowBytes));
+        if (indexed)
+            ClearTail(dst, width, h.BitCount);
+    }
+}
+
+} // namespace
+
+void TBmpReader::LoadFromFile(const std::string& fileName, TBitmap& target)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error))
+        throw EPlatformError(Format(PlatformMessages::SFOpenError, FullPath(fileName)));
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file)
+        throw EPlatformError(Format(PlatformMessages::SFOpenError, FullPath(fileName)));
+
+    std::vector<std::uint8_t> bytes;
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (length < 0 || !file)
+        ReadError();
+    try {
+        bytes.resize(std::size_t(length));
+    } catch (const std::bad_alloc&) {
+        OutOfResources();
+    } catch (const std::length_error&) {
+        OutOfResources();
+    }
+    if (length > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), length))
+        ReadError();
+    LoadFromBuffer(bytes.data(), bytes.size(), target);
+}
+
+void TBmpReader::LoadFromBuffer(const std::uint8_t* data, std::size_t size, TBitmap& target)
+{
+    TBitmap loaded;
+    Decode(data, size, loaded);
+    target.TakeFrom(std::move(loaded));
 }
