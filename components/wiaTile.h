@@ -6,6 +6,7 @@
 #include "TComponentState.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -31,13 +32,13 @@ enum TwiaTileMode : std::uint8_t {
 // picture, the mode or a colour changes, so that painting only copies them.
 class TwiaTile : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(TBitmap* Image READ Image WRITE WriteImage STORED IsImageStored)
+    Q_PROPERTY(TBitmap* Image READ Image WRITE WriteImage)
     Q_PROPERTY(TColor TranColor READ TranColor WRITE WriteTranColor)
-    Q_PROPERTY(TColor FadeColor READ FadeColor WRITE WriteFadeColor STORED IsFadeColorStored)
+    Q_PROPERTY(TColor FadeColor READ FadeColor WRITE WriteFadeColor)
     Q_PROPERTY(bool Transparent READ ReadTransparent WRITE WriteTransparent STORED false)
     Q_PROPERTY(bool Faded READ ReadFaded WRITE WriteFaded STORED false)
-    Q_PROPERTY(TwiaTileMode TileMode READ TileMode WRITE WriteTileMode STORED IsTileModeStored)
-    Q_PROPERTY(TAlign Align READ Align WRITE SetAlign STORED IsAlignStored)
+    Q_PROPERTY(TwiaTileMode TileMode READ TileMode WRITE WriteTileMode)
+    Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
 
 public:
     static constexpr TColor DefaultFadeColor = clBtnHighlight;
@@ -85,6 +86,9 @@ public:
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign value);
 
+    // Whether a form description writes the property: Image when the
+    // picture is not empty, the others when not at their default;
+    // TranColor always, Transparent and Faded never.
     bool IsImageStored() const;
     bool IsFadeColorStored() const;
     bool IsTileModeStored() const;
@@ -137,7 +141,7 @@ private:
 
     TAlign FAlign = alClient;
     TComponentState FComponentState;
-    QWidget* FWatchedParent = nullptr;
+    QPointer<QWidget> FWatchedParent;
     // What painting draws, made from the derived bitmaps once after they change.
     bool FImagesValid = false;
     QImage FTileImage;
