@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TConvertHost.h"
+#include "TFontLines.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A conversion host that records what the run does and lets a test step in
+// where the desktop would dispatch events.
+class TTestHost : public TConvertHost {
+public:
+    std::string XText = "8";
+    std::string YText = "16";
+    // Given from the second YSizeText call on, when set.
+    std::function<std::string()> YTextAtEnd;
+    std::string Source = "/fonts/sheet.bmp";
+    const TPicture* CurrentPicture = nullptr;
+
+    bool CancelFlag = false;
+    std::vector<bool> CancelEnabledLog;
+    // Called inside every ProcessMessages; the count comes first.
+    std::function<void(TTestHost&)> OnProcessMessages;
+
+    TFontLines Lines;
+    std::vector<std::string> Appended;
+    std::uint64_t ProcessMessagesCalls = 0;
+    int YSizeTextCalls = 0;
+    std::uint64_t LastCellsDone = 0;
+    std::uint64_t LastCellsTotal = 0;
+
+    std::string XSizeText() override;
+    std::string YSizeText() override;
+    std::string SourceFileName() override;
+    const TPicture* Picture() override;
+    bool& CancelRequested() override;
+    void SetCancelEnabled(bool enabled) override;
+    void ClearLines() override;
+    void AppendLines(std::string_view lines) override;
+    void SetLine(std::size_t index, std::string_view text) override;
+    void ProcessMessages() override;
+    void Progress(std::uint64_t cellsDone, std::uint64_t cellsTotal) override;
+
+    // Forgets what was recorded, keeps the text and the settings.
+    void ResetLog();
+};
