@@ -32,6 +32,16 @@ std::uint32_t CellSize(const std::string& text)
     return std::uint32_t(value);
 }
 
+// Line 3 must stay one line whatever the file is called: a line break in the
+// name would push the glyph count and height off lines 4 and 5.
+std::string SourceLine(std::string name)
+{
+    for (char& c : name)
+        if (c == '\n' || c == '\r')
+            c = '?';
+    return FontDataFormat::SourcePrefix + name;
+}
+
 // The picture as the run reads it, taken again after every dispatch because
 // the host may change it then.
 struct TPixelSource {
@@ -121,7 +131,7 @@ void TFontConverter::Run()
 
         host.ClearLines();
         host.AppendLines(std::string(FontDataFormat::HeaderLine1) + '\n' + FontDataFormat::HeaderLine2 + '\n'
-            + FontDataFormat::SourcePrefix + host.SourceFileName() + "\n\n\n");
+            + SourceLine(host.SourceFileName()) + "\n\n\n");
 
         TPixelSource source;
         const TPicture* picture = host.Picture();
