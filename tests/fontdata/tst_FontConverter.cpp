@@ -177,6 +177,13 @@ void TFontConverterTest::edgeCases_data()
         add("long source path stays whole", Maker([] { return TrueColour(16, 16, pf24bit, Speckle); }), "8", "16",
             longPath, Reference(TrueColour(16, 16, pf24bit, Speckle).get(), 8, 16, longPath, "16"));
     }
+    {
+        // A file name may hold line breaks; line 3 stays one line.
+        auto sheet = Maker([] { return TrueColour(8, 16, pf24bit, Speckle); });
+        const std::string lines = "/fonts/two\nlines\r.bmp";
+        add("line breaks in the source name", sheet, "8", "16", lines,
+            Reference(TrueColour(8, 16, pf24bit, Speckle).get(), 8, 16, "/fonts/two?lines?.bmp", "16"));
+    }
     add("sizes with leading blanks, sign and hex", Maker([] { return TrueColour(40, 64, pf24bit, Speckle); }),
         "  +8", "$10", src, Reference(TrueColour(40, 64, pf24bit, Speckle).get(), 8, 16, src, "$10"));
     {
