@@ -20,7 +20,7 @@ namespace {
 // such inputs only slow the search down.
 constexpr std::uint64_t MaxCompressedPixels = std::uint64_t(1) << 22;
 // The round trip reads every pixel; bigger pictures skip it.
-constexpr std::uint64_t MaxRoundTripPixels = std::uint64_t(1) << 16;
+constexpr std::uint64_t MaxRoundTripPixels = std::uint64_t(1) << 14;
 
 [[noreturn]] void Fail(const char* what)
 {

@@ -47,6 +47,6 @@ for file in "$root"/tests/data/*.bmp "$bmpsuite"/*/*.bmp; do
 done
 
 exec nice -n 10 "$build/$target" \
-    -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+    -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=64 -timeout=10 \
     -dict="$here/bmp.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "$@" "$corpus" "$seeds"
