@@ -1,0 +1,348 @@
+#include "ImageAspect.h"
+
+#include "EPlatformError.h"
+#include "TBitmap.h"
+#include "TPaletteDevice.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstring>
+
+void (*TImageAspect::ErrorHook)(const std::exception& error) = nullptr;
+
+namespace {
+
+QColor ToQColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return QColor(int(GetRValue(rgb)), int(GetGValue(rgb)), int(GetBValue(rgb)));
+}
+
+TColor FromQColor(const QColor& color)
+{
+    return RGB(unsigned(color.red()), unsigned(color.green()), unsigned(color.blue()));
+}
+
+// An index past the palette reads black.
+QList<QRgb> ColorTable(const TBitmap& bitmap, int entries)
+{
+    QList<QRgb> table(entries, qRgb(0, 0, 0));
+    const auto& palette = bitmap.Palette();
+    for (int i = 0; i < entries && std::size_t(i) < palette.size(); ++i)
+        table[i] = qRgb(int(GetRValue(palette[std::size_t(i)])), int(GetGValue(palette[std::size_t(i)])),
+            int(GetBValue(palette[std::size_t(i)])));
+    return table;
+}
+
+} // namespace
+
+TImageAspect::TImageAspect(QWidget* parent)
+    : QWidget(parent)
+{
+    resize(DefaultWidth, DefaultHeight);
+    SetTabStop(true);
+    FOwnedPicture = std::make_unique<TPicture>();
+    FOwnedPicture->OnChange = [this] { HandlePictureChange(); };
+    FCenterOn = true;
+    FStretchOn = true;
+    // Every paint covers the whole client area itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TImageAspect::~TImageAspect()
+{
+    FOwnedPicture->OnChange = nullptr;
+    FOwnedPicture.reset();
+}
+
+void TImageAspect::SetPicture(const TPicture* source)
+{
+    FOwnedPicture->Assign(source);
+    // Assigning a picture to itself changes nothing but is still a write.
+    if (source == FOwnedPicture.get())
+        FOwnedPicture->Changed();
+}
+
+bool TImageAspect::IsPictureStored() const
+{
+    return FOwnedPicture->Graphic() != nullptr;
+}
+
+void TImageAspect::SetCenter(bool value)
+{
+    if (value == FCenterOn)
+        return;
+    FCenterOn = value;
+    update();
+}
+
+void TImageAspect::SetStretch(bool value)
+{
+    if (value == FStretchOn)
+        return;
+    FStretchOn = value;
+    update();
+}
+
+TColor TImageAspect::Color() const
+{
+    if (FColorSet)
+        return FColor;
+    if (const QWidget* parent = parentWidget())
+        return FromQColor(parent->palette().color(QPalette::Window));
+    return clWindow;
+}
+
+void TImageAspect::SetColor(TColor value)
+{
+    FColor = value;
+    FColorSet = true;
+    update();
+}
+
+void TImageAspect::SetParentColor(bool value)
+{
+    if (value == !FColorSet)
+        return;
+    FColorSet = !value;
+    if (!value)
+        FColor = Color();
+    update();
+}
+
+QColor TImageAspect::FillColor() const
+{
+    if (FColorSet)
+        return ToQColor(FColor);
+    if (const QWidget* parent = parentWidget())
+        return parent->palette().color(QPalette::Window);
+    return ToQColor(clWindow);
+}
+
+bool TImageAspect::TabStop() const
+{
+    return (focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void TImageAspect::SetTabStop(bool value)
+{
+    setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
+}
+
+int TImageAspect::ScaledSide(int limit, int side, int other)
+{
+    // Extended precision and the default rounding mode: halfway goes to even.
+    const long double ratio = static_cast<long double>(limit) / static_cast<long double>(side);
+    const long double scaled = ratio * static_cast<long double>(other);
+    return static_cast<int>(std::nearbyintl(scaled));
+}
+
+QRect TImageAspect::PictureRect(int clientWidth, int clientHeight) const
+{
+    const TGraphic* graphic = FOwnedPicture->Graphic();
+    int w = FOwnedPicture->Width();
+    int h = FOwnedPicture->Height();
+    if (FStretchOn) {
+        if (!graphic || graphic->Empty())
+            return QRect();
+        if (w > clientWidth) {
+            h = ScaledSide(clientWidth, w, h);
+            w = clientWidth;
+        }
+        if (h > clientHeight) {
+            w = ScaledSide(clientHeight, h, w);
+            h = clientHeight;
+        }
+    }
+    QRect r(0, 0, w, h);
+    // Truncating division: a picture larger than the view starts left of or
+    // above it by half the difference, rounded toward zero.
+    if (FCenterOn)
+        r.translate((clientWidth - w) / 2, (clientHeight - h) / 2);
+    return r;
+}
+
+QImage TImageAspect::ToImage(const TBitmap& bitmap)
+{
+    const int w = bitmap.Width();
+    const int h = bitmap.Height();
+    if (bitmap.Empty())
+        return QImage();
+    QImage image;
+    switch (bitmap.PixelFormat()) {
+    case pf1bit: {
+        image = QImage(w, h, QImage::Format_Mono);
+        image.setColorTable(ColorTable(bitmap, 2));
+        const std::size_t bytes = std::min<std::size_t>(bitmap.BytesPerLine(), std::size_t(image.bytesPerLine()));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), bytes);
+        break;
+    }
+    case pf4bit:
+        image = QImage(w, h, QImage::Format_Indexed8);
+        image.setColorTable(ColorTable(bitmap, 16));
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = bitmap.ScanLine(y);
+            uchar* out = image.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                out[x] = (x & 1) ? (in[x >> 1] & 0x0F) : (in[x >> 1] >> 4);
+        }
+        break;
+    case pf8bit:
+        image = QImage(w, h, QImage::Format_Indexed8);
+        image.setColorTable(ColorTable(bitmap, 256));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), std::size_t(w));
+        break;
+    case pf24bit:
+        image = QImage(w, h, QImage::Format_BGR888);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = bitmap.ScanLine(y);
+            uchar* out = image.scanLine(y);
+            // BGR888 keeps red first in memory; the bitmap keeps blue first.
+            for (int x = 0; x < w; ++x) {
+                out[3 * x] = in[3 * x + 2];
+                out[3 * x + 1] = in[3 * x + 1];
+                out[3 * x + 2] = in[3 * x];
+            }
+        }
+        break;
+    case pf32bit:
+        image = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = bitmap.ScanLine(y);
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                out[x] = qRgb(in[4 * x + 2], in[4 * x + 1], in[4 * x]);
+        }
+        break;
+    }
+    return image;
+}
+
+void TImageAspect::HandlePictureChange()
+{
+    FPictureSet = true;
+    FImageValid = false;
+    FImage = QImage();
+    FNaturalPixmap = QPixmap();
+    FHalvings.clear();
+    FScaledPixmap = QPixmap();
+    update();
+}
+
+void TImageAspect::PrepareImage()
+{
+    if (FImageValid)
+        return;
+    const TBitmap* bitmap = FOwnedPicture->AsBitmap();
+    FImage = bitmap ? ToImage(*bitmap) : QImage();
+    FImageValid = true;
+}
+
+const QPixmap& TImageAspect::ScaledPixmap(const QSize& size)
+{
+    if (FScaledPixmap.size() == size)
+        return FScaledPixmap;
+    // Scale from the smallest halving that is still at least the target
+    // size: a large sheet is averaged down once, not on every resize.
+    const QImage* source = &FImage;
+    std::size_t level = 0;
+    while (true) {
+        const QSize half(std::max(1, source->width() / 2), std::max(1, source->height() / 2));
+        if (half.width() < size.width() || half.height() < size.height() || half == source->size())
+            break;
+        if (level == FHalvings.size())
+            FHalvings.push_back(source->scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        source = &FHalvings[level];
+        ++level;
+    }
+    FScaledPixmap = QPixmap::fromImage(source->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return FScaledPixmap;
+}
+
+void TImageAspect::Paint()
+{
+    QPainter painter(this);
+    const QColor fill = FillColor();
+    if (!FPictureSet) {
+        painter.fillRect(rect(), fill);
+        return;
+    }
+
+    // A palette picture brings its palette to the front while the view has
+    // the keyboard focus; the earlier palette goes back afterwards.
+    TPaletteDevice device(this);
+    bool paletteSelected = false;
+    unsigned previousPalette = 0;
+    const TBitmap* bitmap = FOwnedPicture->AsBitmap();
+    if (hasFocus() && bitmap && bitmap->PaletteHandle() != 0) {
+        previousPalette = device.SelectPalette(bitmap->PaletteHandle(), false);
+        paletteSelected = true;
+        device.RealizePalette();
+    }
+    auto restorePalette = [&] {
+        if (paletteSelected)
+            device.SelectPalette(previousPalette, true);
+    };
+
+    try {
+        const QRect r = PictureRect();
+        if (!r.isEmpty()) {
+            PrepareImage();
+            if (!FImage.isNull()) {
+                if (r.size() == FImage.size()) {
+                    if (FNaturalPixmap.isNull())
+                        FNaturalPixmap = QPixmap::fromImage(FImage);
+                    painter.drawPixmap(r.topLeft(), FNaturalPixmap);
+                } else {
+                    painter.drawPixmap(r.topLeft(), ScaledPixmap(r.size()));
+                }
+            }
+        }
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(r)));
+        painter.fillRect(rect(), fill);
+        painter.setClipping(false);
+    } catch (...) {
+        restorePalette();
+        throw;
+    }
+    restorePalette();
+}
+
+void TImageAspect::paintEvent(QPaintEvent*)
+{
+    try {
+        Paint();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    } catch (...) {
+        ReportError(std::runtime_error("Unknown error while painting"));
+    }
+}
+
+void TImageAspect::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void TImageAspect::ReportError(const std::exception& error)
+{
+    // The report may open a modal box, which must not happen inside a paint:
+    // it goes out once the paint is over.
+    const std::string message = error.what();
+    QTimer::singleShot(0, [message] {
+        const EPlatformError failure(message);
+        if (ErrorHook)
+            ErrorHook(failure);
+        else
+            qWarning("%s", message.c_str());
+    });
+}
