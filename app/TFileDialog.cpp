@@ -1,0 +1,70 @@
+#include "TFileDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+std::function<bool(TFileDialog& dialog)> TFileDialog::ExecuteHook;
+
+TFileDialog::TFileDialog(TFileDialogKind kind, const QString& filter, const QString& defaultExt)
+    : FKind(kind)
+    , FFilter(filter)
+    , FDefaultExt(defaultExt)
+{
+}
+
+QString TFileDialog::NameFilter() const
+{
+    const QString description = FFilter.section(u'|', 0, 0);
+    const QString pattern = FFilter.section(u'|', 1, 1);
+    if (pattern.isEmpty() || description.contains(u'('))
+        return description;
+    return QStringLiteral("%1 (%2)").arg(description, pattern);
+}
+
+QString TFileDialog::WithDefaultExt(const QString& name, const QString& ext)
+{
+    if (ext.isEmpty() || name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    if (name.endsWith(u'.'))
+        return name + ext;
+    return name + u'.' + ext;
+}
+
+bool TFileDialog::Execute(QWidget* parent)
+{
+    QString chosen = FFileName;
+    bool confirmed = false;
+    if (ExecuteHook) {
+        const QString previous = FFileName;
+        confirmed = ExecuteHook(*this);
+        chosen = FFileName;
+        if (!confirmed)
+            FFileName = previous;
+    } else {
+        QFileDialog dialog(parent);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilter(NameFilter());
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (FKind == fkSave) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(FDefaultExt);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        }
+        if (!FFileName.isEmpty()) {
+            const QFileInfo last(FFileName);
+            dialog.setDirectory(last.absolutePath());
+            dialog.selectFile(last.fileName());
+        }
+        confirmed = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        if (confirmed)
+            chosen = dialog.selectedFiles().constFirst();
+    }
+    if (!confirmed || chosen.isEmpty())
+        return false;
+    if (FKind == fkSave)
+        chosen = WithDefaultExt(chosen, FDefaultExt);
+    FFileName = QFileInfo(chosen).absoluteFilePath();
+    return true;
+}

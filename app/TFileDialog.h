@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+enum TFileDialogKind { fkOpen, fkSave };
+
+// An open or save dialog that keeps its last file name: each showing offers
+// the name chosen the time before. The save dialog appends the default
+// extension to a name without one and asks before replacing a file.
+class TFileDialog {
+public:
+    // filter: "Description|pattern", as the form gives it.
+    TFileDialog(TFileDialogKind kind, const QString& filter, const QString& defaultExt = QString());
+
+    // Set: runs in place of the dialog (tests). It may set FileName and
+    // gives true for OK; the default extension is still applied after it.
+    static std::function<bool(TFileDialog& dialog)> ExecuteHook;
+
+    // True when the user confirmed; FileName then is the full path.
+    bool Execute(QWidget* parent);
+
+    TFileDialogKind Kind() const { return FKind; }
+    QString Filter() const { return FFilter; }
+    // The filter as the dialog's file type list shows it.
+    QString NameFilter() const;
+    QString DefaultExt() const { return FDefaultExt; }
+    QString FileName() const { return FFileName; }
+    void SetFileName(const QString& fileName) { FFileName = fileName; }
+
+    // name with ".ext" appended when it has no extension.
+    static QString WithDefaultExt(const QString& name, const QString& ext);
+
+private:
+    TFileDialogKind FKind;
+    QString FFilter;
+    QString FDefaultExt;
+    QString FFileName;
+};

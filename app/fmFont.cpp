@@ -1,0 +1,330 @@
+#include "fmFont.h"
+
+#include "ui_fmFont.h"
+
+#include "EPlatformError.h"
+#include "FontDataFormat.h"
+#include "ImageAspect.h"
+#include "PlatformMessages.h"
+#include "SysUtils.h"
+#include "TApplicationErrors.h"
+#include "TBitmap.h"
+#include "TFontConverter.h"
+#include "TFontDataWriter.h"
+#include "TWindowConvertHost.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QSplitterHandle>
+#include <QTextBlock>
+#include <QUrl>
+
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr const char* OpenFilter = "Bitmap (*.bmp)|*.bmp";
+constexpr const char* SplitterHint = "Drag me to resize the two panels beside me!";
+constexpr int LeftbarWidth = 105;
+constexpr int ProgressWidth = 120;
+
+std::string ToPath(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+std::string ToText(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+} // namespace
+
+TfmMain::TfmMain(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TfmMain>())
+    , odOpen(fkOpen, QString::fromLatin1(OpenFilter))
+    , sdSave(fkSave, QString::fromLatin1(FontDataFormat::FileFilter), QString::fromLatin1(FontDataFormat::DefaultExtension))
+{
+    ui->setupUi(this);
+    move(200, 108);
+
+    // The left bar keeps its width when the window grows; the text view
+    // takes the rest.
+    ui->RxSplitter1->setStretchFactor(0, 0);
+    ui->RxSplitter1->setStretchFactor(1, 1);
+    ui->RxSplitter1->setSizes({LeftbarWidth, width() - LeftbarWidth - ui->RxSplitter1->handleWidth()});
+    ui->RxSplitter1->handle(1)->setToolTip(QString::fromLatin1(SplitterHint));
+
+    // "&Convert" and "&Cancel" mark the same letter. Two buttons on one
+    // mnemonic would only move the focus between them, so Cancel shows the
+    // mark but keeps no shortcut: Alt+C always presses Convert.
+    ui->btCancel->setShortcut(QKeySequence());
+
+    ui->Memo1->setUndoRedoEnabled(false);
+    ui->Memo1->document()->setMaximumBlockCount(0);
+
+    FProgress = new QProgressBar(ui->panInfo);
+    FProgress->setObjectName(QStringLiteral("pbProgress"));
+    FProgress->setRange(0, 1000);
+    FProgress->setTextVisible(false);
+    FProgress->hide();
+    ui->panInfo->installEventFilter(this);
+
+    connect(ui->btLoad, &QPushButton::clicked, this, &TfmMain::btLoadClick);
+    connect(ui->btConv, &QPushButton::clicked, this, &TfmMain::btConvClick);
+    connect(ui->btSave, &QPushButton::clicked, this, &TfmMain::btSaveClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &TfmMain::btCancelClick);
+}
+
+TfmMain::~TfmMain() = default;
+
+TImageAspect* TfmMain::Image() const
+{
+    return ui->Image1;
+}
+
+int TfmMain::LineCount() const
+{
+    const QTextDocument* document = ui->Memo1->document();
+    int count = document->blockCount();
+    // Every line ends with a block separator; the block after the last one
+    // is not a line.
+    if (document->lastBlock().length() <= 1)
+        --count;
+    return count;
+}
+
+QString TfmMain::Line(int index) const
+{
+    if (index < 0 || index >= LineCount())
+        return QString();
+    return ui->Memo1->document()->findBlockByNumber(index).text();
+}
+
+QStringList TfmMain::Lines() const
+{
+    QStringList lines;
+    const int count = LineCount();
+    QTextBlock block = ui->Memo1->document()->begin();
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+QByteArray TfmMain::FontDataBytes() const
+{
+    std::string bytes;
+    TFontDataWriter writer(bytes);
+    const int count = LineCount();
+    QTextBlock block = ui->Memo1->document()->begin();
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
+        const QByteArray line = block.text().toUtf8();
+        writer.WriteLine(std::string_view(line.constData(), std::size_t(line.size())));
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
+void TfmMain::LoadFile(const QString& fileName)
+{
+    if (QueueBehindRun(qcLoadFile, fileName))
+        return;
+    // The path is taken first: a load that fails still names this file in
+    // the next conversion's header.
+    FFileName = fileName;
+    ui->Image1->Picture().Bitmap().LoadFromFile(ToPath(fileName));
+}
+
+void TfmMain::SaveFile(const QString& fileName)
+{
+    // Written aside and put in place only when complete: a failed save
+    // leaves an earlier file whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EPlatformError(Format(PlatformMessages::SFCreateError, ToText(fileName)));
+    const QByteArray bytes = FontDataBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw EPlatformError(PlatformMessages::SWriteError);
+    }
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError)
+            throw EPlatformError(Format(PlatformMessages::SFCreateError, ToText(fileName)));
+        throw EPlatformError(PlatformMessages::SWriteError);
+    }
+}
+
+void TfmMain::btLoadClick()
+{
+    TApplicationErrors::Guard([this] {
+        if (QueueBehindRun(qcLoad))
+            return;
+        if (odOpen.Execute(this))
+            LoadFile(odOpen.FileName());
+    });
+}
+
+void TfmMain::btConvClick()
+{
+    TApplicationErrors::Guard([this] {
+        if (QueueBehindRun(qcConvert))
+            return;
+        RunConversion();
+        RunQueued();
+    });
+}
+
+void TfmMain::btSaveClick()
+{
+    TApplicationErrors::Guard([this] {
+        if (sdSave.Execute(this))
+            SaveFile(sdSave.FileName());
+    });
+}
+
+void TfmMain::btCancelClick()
+{
+    FCancelRequested = true;
+}
+
+void TfmMain::panInfoDblClick()
+{
+    // The about box (adAbout) opens here.
+}
+
+bool TfmMain::QueueBehindRun(TQueuedCommand command, const QString& fileName)
+{
+    if (!FRunning)
+        return false;
+    // Never two runs in one text: the running one ends as a cancel at its
+    // next pixel, and the command runs once it has unwound.
+    FCancelRequested = true;
+    FQueued = command;
+    FQueuedFile = fileName;
+    return true;
+}
+
+void TfmMain::RunConversion()
+{
+    FRunning = true;
+    FProgress->setValue(0);
+    PlaceProgress();
+    FProgress->show();
+    std::exception_ptr failure;
+    try {
+        TWindowConvertHost host(*this);
+        TFontConverter converter(host);
+        converter.SetDispatchInterval(FDispatchInterval);
+        converter.Run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FRunning = false;
+    FProgress->hide();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            TApplicationErrors::HandleCurrentException();
+        }
+    }
+    emit RunFinished();
+}
+
+void TfmMain::RunQueued()
+{
+    // Each command runs with no run in progress; one that runs a conversion
+    // may queue further commands, which follow in turn.
+    while (FQueued != qcNone && !FCloseRequested) {
+        const TQueuedCommand command = FQueued;
+        const QString fileName = FQueuedFile;
+        FQueued = qcNone;
+        FQueuedFile.clear();
+        TApplicationErrors::Guard([&] {
+            switch (command) {
+            case qcConvert:
+                RunConversion();
+                break;
+            case qcLoad:
+                if (odOpen.Execute(this))
+                    LoadFile(odOpen.FileName());
+                break;
+            case qcLoadFile:
+                LoadFile(fileName);
+                break;
+            case qcNone:
+                break;
+            }
+        });
+    }
+    FQueued = qcNone;
+    if (FCloseRequested) {
+        FCloseRequested = false;
+        close();
+    }
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (FRunning) {
+        // The run goes on to its end; the window closes then.
+        FCloseRequested = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+QString TfmMain::DroppedBitmap(const QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().compare(u"bmp", Qt::CaseInsensitive) == 0)
+            return QFileInfo(url.toLocalFile()).absoluteFilePath();
+    }
+    return QString();
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedBitmap(event).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfmMain::dropEvent(QDropEvent* event)
+{
+    const QString fileName = DroppedBitmap(event);
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    TApplicationErrors::Guard([&] { LoadFile(fileName); });
+}
+
+void TfmMain::PlaceProgress()
+{
+    const QRect area = ui->panInfo->contentsRect();
+    const int width = std::min(ProgressWidth, area.width() / 3);
+    FProgress->setGeometry(area.right() - 3 - width + 1, area.top() + 3, width, std::max(1, area.height() - 6));
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->panInfo) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            TApplicationErrors::Guard([this] { panInfoDblClick(); });
+            return true;
+        }
+        if (event->type() == QEvent::Resize)
+            PlaceProgress();
+    }
+    return QWidget::eventFilter(watched, event);
+}
