@@ -1,0 +1,185 @@
+#include "AboutForm.h"
+
+#include "ui_AboutForm.h"
+
+#include "BmpReader.h"
+#include "EPlatformError.h"
+#include "GlyphcutResources.h"
+#include "PlatformMessages.h"
+#include "TBitmap.h"
+#include "wiaTile.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+// The raw bytes of an embedded file.
+QByteArray ResourceBytes(const char* name)
+{
+    QFile file(QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPlatformError(PlatformMessages::SInvalidBitmap);
+    return file.readAll();
+}
+
+void LoadResourceBitmap(const char* name, TBitmap& target)
+{
+    const QByteArray bytes = ResourceBytes(name);
+    TBmpReader::LoadFromBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               std::size_t(bytes.size()), target);
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FUi(std::make_unique<Ui::AboutForm>())
+{
+    InitGlyphcutResources();
+    FUi->setupUi(this);
+    LogoIcon = FUi->LogoIcon;
+    lblProductName = FUi->lblProductName;
+    lblVersion = FUi->lblVersion;
+    Bevel2 = FUi->Bevel2;
+    Bevel3 = FUi->Bevel3;
+    Bevel1 = FUi->Bevel1;
+    Label3 = FUi->Label3;
+    lblAuthor = FUi->lblAuthor;
+    Label5 = FUi->Label5;
+    Label6 = FUi->Label6;
+    OKBtn = FUi->OKBtn;
+    wiaTile1 = FUi->wiaTile1;
+    urlEmail = FUi->urlEmail;
+    urlWebsite = FUi->urlWebsite;
+    Bevel4 = FUi->Bevel4;
+    Image1 = FUi->Image1;
+    lblComments = FUi->lblComments;
+
+    setFixedSize(ClientWidth, ClientHeight);
+
+    // The tile keeps the transparent colour that the form gives it; taking
+    // the picture would otherwise set the picture's own.
+    const TColor tranColor = wiaTile1->TranColor();
+    TBitmap tile;
+    LoadResourceBitmap(GlyphcutResources::TileFile, tile);
+    wiaTile1->WriteImage(&tile);
+    wiaTile1->WriteTranColor(tranColor);
+
+    TBitmap logo;
+    LoadResourceBitmap(GlyphcutResources::LogoFile, logo);
+    QImage logoImage(logo.Width(), logo.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < logo.Height(); ++y)
+        for (int x = 0; x < logo.Width(); ++x) {
+            const TColor c = logo.Pixel(x, y);
+            logoImage.setPixel(x, y, qRgb(int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))));
+        }
+    Image1->setPixmap(QPixmap::fromImage(logoImage));
+
+    connect(OKBtn, &QPushButton::clicked, this, &TAboutForm::OKBtnClick);
+    urlEmail->installEventFilter(this);
+    urlWebsite->installEventFilter(this);
+    FitLabels();
+}
+
+TAboutForm::~TAboutForm() = default;
+
+void TAboutForm::SetLogo(const QIcon& icon)
+{
+    // Stretched into its place; sized to the picture it holds.
+    const QPixmap pixmap = icon.pixmap(QSize(32, 32));
+    LogoIcon->setPixmap(pixmap);
+    if (!pixmap.isNull())
+        LogoIcon->resize(pixmap.deviceIndependentSize().toSize());
+}
+
+void TAboutForm::FitLabels()
+{
+    for (QLabel* label : {lblProductName, lblVersion, Label3, lblAuthor, Label5, Label6, urlEmail, urlWebsite})
+        label->resize(label->sizeHint());
+}
+
+QString TAboutForm::LinkText(const QString& text)
+{
+    // A zero-terminated buffer of MaxLinkLength + 1 characters: the text is
+    // cut at its end and at its first zero.
+    std::array<QChar, MaxLinkLength + 1> buffer{};
+    int length = 0;
+    for (; length < MaxLinkLength && length < text.size() && !text[length].isNull(); ++length)
+        buffer[std::size_t(length)] = text[length];
+    // Half a character pair would make the address unreadable.
+    if (length > 0 && buffer[std::size_t(length) - 1].isHighSurrogate())
+        --length;
+    return QString(buffer.data(), length);
+}
+
+void TAboutForm::OpenLink(const QString& text)
+{
+    // The desktop's answer is not looked at: a link that cannot be opened
+    // leaves the box as it is.
+    QDesktopServices::openUrl(QUrl(LinkText(text)));
+}
+
+void TAboutForm::OKBtnClick()
+{
+    done(1);
+}
+
+void TAboutForm::urlWebsiteClick()
+{
+    OpenLink(urlWebsite->text());
+}
+
+void TAboutForm::urlEmailClick()
+{
+    OpenLink("mailto:" + urlEmail->text());
+}
+
+void TAboutForm::reject()
+{
+    OKBtn->click();
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != urlEmail && watched != urlWebsite)
+        return QDialog::eventFilter(watched, event);
+    // A click is a press and a release of the left button on the same link.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            FPressedLink = watched;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const bool click = FPressedLink == watched
+                && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+            FPressedLink = nullptr;
+            if (click) {
+                if (watched == urlEmail)
+                    urlEmailClick();
+                else
+                    urlWebsiteClick();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutForm::showEvent(QShowEvent* event)
+{
+    // Centred on the screen every time it is shown, frame included.
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QSize frame = frameGeometry().size();
+        move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    QDialog::showEvent(event);
+}

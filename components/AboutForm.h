@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QEvent;
+class QIcon;
+class QLabel;
+class QPushButton;
+class QShowEvent;
+class TBevel;
+class TwiaTile;
+
+namespace Ui {
+class AboutForm;
+}
+
+// The about box: the program's icon, name, version, a comment, the author
+// and two links over a tiled background, closed with OK, Enter or Esc. It is
+// built from AboutForm.ui for one showing.
+class TAboutForm : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 353;
+    static constexpr int ClientHeight = 345;
+    // The links hand at most this many characters to the desktop.
+    static constexpr int MaxLinkLength = 255;
+
+    // Throws EPlatformError when an embedded picture cannot be read.
+    explicit TAboutForm(QWidget* parent = nullptr);
+    ~TAboutForm() override;
+
+    // A copy of the icon, at its 32 x 32 size.
+    void SetLogo(const QIcon& icon);
+    // Sizes the labels that follow their captions to their texts.
+    void FitLabels();
+
+    // What a link hands to the desktop: the text up to its first zero
+    // character, cut to MaxLinkLength characters.
+    static QString LinkText(const QString& text);
+
+    QLabel* LogoIcon;
+    QLabel* lblProductName;
+    QLabel* lblVersion;
+    TBevel* Bevel2;
+    TBevel* Bevel3;
+    TBevel* Bevel1;
+    QLabel* Label3;
+    QLabel* lblAuthor;
+    QLabel* Label5;
+    QLabel* Label6;
+    QPushButton* OKBtn;
+    TwiaTile* wiaTile1;
+    QLabel* urlEmail;
+    QLabel* urlWebsite;
+    TBevel* Bevel4;
+    QLabel* Image1;
+    QLabel* lblComments;
+
+public slots:
+    void OKBtnClick();
+    void urlWebsiteClick();
+    void urlEmailClick();
+    // Esc presses OK, as the box's cancel button.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static void OpenLink(const QString& text);
+
+    std::unique_ptr<Ui::AboutForm> FUi;
+    QObject* FPressedLink = nullptr;
+};
