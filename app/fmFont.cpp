@@ -2,6 +2,7 @@
 
 #include "ui_fmFont.h"
 
+#include "AboutDialog.h"
 #include "EPlatformError.h"
 #include "FontDataFormat.h"
 #include "ImageAspect.h"
@@ -77,6 +78,15 @@ TfmMain::TfmMain(QWidget* parent)
     FProgress->setTextVisible(false);
     FProgress->hide();
     ui->panInfo->installEventFilter(this);
+
+    adAbout = new TAboutDialog(this);
+    adAbout->setObjectName(QStringLiteral("adAbout"));
+    adAbout->SetProductName(QStringLiteral("GLYPHCUT"));
+    adAbout->SetVersion(QStringLiteral("1.00"));
+    adAbout->SetComment(QStringLiteral("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
+    adAbout->SetAuthor(QStringLiteral("T. R. Helm"));
+    adAbout->SetEmail(QString::fromLatin1(FontDataFormat::EmailAddress));
+    adAbout->SetWebsite(QString::fromLatin1(FontDataFormat::WebAddress));
 
     connect(ui->btLoad, &QPushButton::clicked, this, &TfmMain::btLoadClick);
     connect(ui->btConv, &QPushButton::clicked, this, &TfmMain::btConvClick);
@@ -196,7 +206,9 @@ void TfmMain::btCancelClick()
 
 void TfmMain::panInfoDblClick()
 {
-    // The about box (adAbout) opens here.
+    // Modal: during a conversion the run waits at its pixel until the box
+    // has closed.
+    adAbout->Execute();
 }
 
 bool TfmMain::QueueBehindRun(TQueuedCommand command, const QString& fileName)

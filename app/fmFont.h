@@ -14,6 +14,7 @@ class QProgressBar;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class TAboutDialog;
 class TImageAspect;
 
 namespace Ui {
@@ -33,6 +34,8 @@ public:
     ~TfmMain() override;
 
     TImageAspect* Image() const;
+    // The about box's texts; a double-click on the info bar shows it.
+    TAboutDialog* AboutDialog() const { return adAbout; }
     QString FileName() const { return FFileName; }
     bool CancelRequested() const { return FCancelRequested; }
     bool Running() const { return FRunning; }
@@ -89,6 +92,7 @@ private:
     QProgressBar* FProgress = nullptr;
     TFileDialog odOpen;
     TFileDialog sdSave;
+    TAboutDialog* adAbout = nullptr;
 
     bool FCancelRequested = false;
     QString FFileName;
