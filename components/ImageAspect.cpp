@@ -202,16 +202,9 @@ QImage TImageAspect::ToImage(const TBitmap& bitmap)
         break;
     case pf24bit:
         image = QImage(w, h, QImage::Format_BGR888);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = bitmap.ScanLine(y);
-            uchar* out = image.scanLine(y);
-            // BGR888 keeps red first in memory; the bitmap keeps blue first.
-            for (int x = 0; x < w; ++x) {
-                out[3 * x] = in[3 * x + 2];
-                out[3 * x + 1] = in[3 * x + 1];
-                out[3 * x + 2] = in[3 * x];
-            }
-        }
+        // Both keep blue, green, red in memory.
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), std::size_t(w) * 3);
         break;
     case pf32bit:
         image = QImage(w, h, QImage::Format_RGB32);
