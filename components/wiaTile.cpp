@@ -1,5 +1,7 @@
 #include "wiaTile.h"
 
+#include "EPlatformError.h"
+#include "PlatformMessages.h"
 #include "RasterOps.h"
 #include "TCanvas.h"
 
@@ -36,6 +38,8 @@ QRgb ToQRgb(TColor rgb)
 QImage ToImage(const TBitmap& bitmap)
 {
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    if (image.isNull() && !bitmap.Empty())
+        throw EPlatformError(PlatformMessages::SOutOfResources);
     const bool mono = bitmap.PixelFormat() == pf1bit;
     const QRgb bk = ToQRgb(ControlBkColor);
     const QRgb text = ToQRgb(ControlTextColor);
@@ -305,6 +309,9 @@ void TwiaTile::PrepareImages()
 {
     if (FImagesValid)
         return;
+    // Marked first: images that cannot be made are reported by one paint,
+    // not again by every paint until the bitmaps change.
+    FImagesValid = true;
     FTileImage = QImage();
     FMaskImage = QImage();
     FUserQImage = QImage();
@@ -320,7 +327,6 @@ void TwiaTile::PrepareImages()
         FUserQImage = ToImage(*FUserImage);
         break;
     }
-    FImagesValid = true;
 }
 
 void TwiaTile::Paint()
