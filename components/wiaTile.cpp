@@ -43,6 +43,18 @@ QImage ToImage(const TBitmap& bitmap)
     const bool mono = bitmap.PixelFormat() == pf1bit;
     const QRgb bk = ToQRgb(ControlBkColor);
     const QRgb text = ToQRgb(ControlTextColor);
+    const TPixelFormat format = bitmap.PixelFormat();
+    if (format == pf24bit || format == pf32bit) {
+        // True colour rows are blue, green, red: read them directly.
+        const int step = format == pf24bit ? 3 : 4;
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            const std::uint8_t* p = bitmap.ScanLine(y);
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < bitmap.Width(); ++x, p += step)
+                line[x] = qRgb(p[2], p[1], p[0]);
+        }
+        return image;
+    }
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < bitmap.Width(); ++x) {
