@@ -91,7 +91,6 @@ void tst_AboutBox::boxHoldsConversion()
 {
     TfmMain plain;
     plain.LoadFile(SampleSheet);
-    plain.SetDispatchInterval(std::chrono::nanoseconds(0));
     plain.btConvClick();
     const QStringList expected = plain.Lines();
     QVERIFY(expected.size() > 20);
