@@ -243,6 +243,10 @@ void DecodeRle(const std::uint8_t* data, std::size_t size, std::size_t start, co
         std::uint8_t* row = bitmap.ScanLine(int(height - 1 - y));
         if (count > 0) {
             const std::int64_t stop = std::min<std::int64_t>(x + count, width);
+            if (!four && x < stop) {
+                std::memset(row + x, int(value), std::size_t(stop - x));
+                x = stop;
+            }
             for (std::int64_t i = 0; x < stop; ++x, ++i) {
                 const unsigned index = four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value;
                 SetIndex(row, x, h.BitCount, index);
@@ -265,6 +269,10 @@ void DecodeRle(const std::uint8_t* data, std::size_t size, std::size_t start, co
             if (size - p < bytes)
                 ReadError();
             const std::int64_t stop = std::min<std::int64_t>(x + value, width);
+            if (!four && x < stop) {
+                std::memcpy(row + x, data + p, std::size_t(stop - x));
+                x = stop;
+            }
             for (std::int64_t i = 0; x < stop; ++x, ++i) {
                 const unsigned byte = data[p + std::size_t(four ? i / 2 : i)];
                 const unsigned index = four ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
