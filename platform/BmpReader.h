@@ -7,7 +7,23 @@
 class TBitmap;
 
 // Reads Windows and OS/2 bitmap files. On any error it throws EPlatformError
-// with the platform's text and leaves the target as it was.
+// with the platform's text and leaves the target as it was; a load that
+// succeeds replaces the target's content and fires its change notification.
+//
+// Read: info headers of 12 bytes (OS/2 1.x), 16 to 64 bytes (OS/2 2.x),
+// 40, 52, 56, 108 and 124 bytes; 1, 2, 4, 8, 16, 24 and 32 bits per pixel,
+// uncompressed, RLE8, RLE4 and bit fields with any masks. Palette pictures
+// keep their depth and colour table (2 bits become 4); 16 bits and bit fields
+// give 24 bits, or 32 bits for 32-bit pixels. The pixel data start at
+// bfOffBits; a colour table that would reach past it is cut short there.
+// RLE pixels that the data skip are index 0, runs past an edge are dropped.
+//
+// Errors: "Bitmap image is not valid" for a file that is not a bitmap or
+// whose header holds impossible values (also top-down RLE); "Stream read
+// error" when the file ends inside its headers, colour table or pixels;
+// "Out of system resources" when the picture would exceed
+// TBitmap::MaxPixelBytes. No size from a header is trusted before it has
+// been checked against the file.
 class TBmpReader {
 public:
     // "Cannot open file %s" (full path) when the file cannot be opened or is
