@@ -8,9 +8,13 @@
 #include "TConvertHost.h"
 #include "TPicture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned ClockCheckPixels = 256;
 
 // Pending rows are handed to the host at the latest when they grow past this.
-constexpr std::size_t MaxPendingBytes = std::size_t(4) << 20;
+constexpr std::size_t MaxPendingBytes = std::size_t(1) << 20;
 
 // Cell sizes are 0..65535; anything else would once have wrapped silently.
 std::uint32_t CellSize(const std::string& text)
@@ -48,17 +52,34 @@ struct TPixelSource {
     const TBitmap* Bitmap = nullptr;
     std::int64_t Width = 0;
     std::int64_t Height = 0;
+    TPixelFormat Format = pf24bit;
+    // The character of each palette index, and of each whole byte of one-bit
+    // (eight pixels) and four-bit (two pixels) rows.
     std::array<char, 256> IndexChar{};
+    std::array<std::array<char, 8>, 256> ByteChars{};
 
     void Take(const TPicture* picture)
     {
         Bitmap = picture ? picture->AsBitmap() : nullptr;
         Width = Bitmap ? Bitmap->Width() : 0;
         Height = Bitmap ? Bitmap->Height() : 0;
-        if (Bitmap && Bitmap->PixelFormat() <= pf8bit) {
+        if (!Bitmap)
+            return;
+        Format = Bitmap->PixelFormat();
+        if (Format <= pf8bit) {
             const auto& palette = Bitmap->Palette();
             for (std::size_t i = 0; i < IndexChar.size(); ++i)
                 IndexChar[i] = (i < palette.size() && (palette[i] & 0xFFFFFF) != 0) ? '1' : '0';
+        }
+        if (Format == pf1bit) {
+            for (unsigned byte = 0; byte < 256; ++byte)
+                for (unsigned bit = 0; bit < 8; ++bit)
+                    ByteChars[byte][bit] = IndexChar[(byte >> (7 - bit)) & 1];
+        } else if (Format == pf4bit) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                ByteChars[byte][0] = IndexChar[byte >> 4];
+                ByteChars[byte][1] = IndexChar[byte & 0x0F];
+            }
         }
     }
 
@@ -71,20 +92,31 @@ struct TPixelSource {
             const std::uint32_t inside = std::uint32_t(std::min<std::int64_t>(count, Width - x0));
             const std::uint8_t* row = Bitmap->ScanLine(int(y));
             const std::size_t x = std::size_t(x0);
-            switch (Bitmap->PixelFormat()) {
-            case pf1bit:
-                for (; i < inside; ++i) {
-                    const std::size_t px = x + i;
+            switch (Format) {
+            case pf1bit: {
+                std::size_t px = x;
+                for (; i < inside && (px & 7) != 0; ++i, ++px)
                     out[i] = IndexChar[(row[px >> 3] >> (7 - (px & 7))) & 1];
-                }
+                const std::uint8_t* bytes = row + (px >> 3);
+                for (; inside - i >= 8; i += 8, px += 8)
+                    std::memcpy(out + i, ByteChars[*bytes++].data(), 8);
+                for (; i < inside; ++i, ++px)
+                    out[i] = IndexChar[(row[px >> 3] >> (7 - (px & 7))) & 1];
                 break;
-            case pf4bit:
-                for (; i < inside; ++i) {
-                    const std::size_t px = x + i;
-                    const unsigned byte = row[px >> 1];
-                    out[i] = IndexChar[(px & 1) ? (byte & 0x0F) : (byte >> 4)];
+            }
+            case pf4bit: {
+                std::size_t px = x;
+                if (i < inside && (px & 1) != 0) {
+                    out[i++] = IndexChar[row[px >> 1] & 0x0F];
+                    ++px;
                 }
+                const std::uint8_t* bytes = row + (px >> 1);
+                for (; inside - i >= 2; i += 2, px += 2)
+                    std::memcpy(out + i, ByteChars[*bytes++].data(), 2);
+                if (i < inside)
+                    out[i++] = IndexChar[row[px >> 1] >> 4];
                 break;
+            }
             case pf8bit:
                 for (; i < inside; ++i)
                     out[i] = IndexChar[row[x + i]];
@@ -106,6 +138,46 @@ struct TPixelSource {
         for (; i < count; ++i)
             out[i] = '1';
     }
+};
+
+// The rows made since the last hand-over: finished lines first, then the row
+// being built. Grows without clearing, since every byte is written before use.
+class TPendingRows {
+public:
+    // Room for `extra` more bytes after the finished lines and the row so far.
+    char* Reserve(std::size_t extra)
+    {
+        const std::size_t need = FFinished + FBuilt + extra;
+        if (need > FCapacity) {
+            const std::size_t capacity = std::max(need, FCapacity * 2);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(grown.get(), FData.get(), FFinished + FBuilt);
+            FData = std::move(grown);
+            FCapacity = capacity;
+        }
+        return FData.get() + FFinished + FBuilt;
+    }
+    char* Row() { return FData.get() + FFinished; }
+    std::size_t& Built() { return FBuilt; }
+    void EndLine(std::size_t length)
+    {
+        FFinished += length;
+        FBuilt = 0;
+    }
+    std::size_t Finished() const { return FFinished; }
+    std::string_view Lines() const { return {FData.get(), FFinished}; }
+    // Forgets the finished lines; the row being built moves to the front.
+    void Drop()
+    {
+        std::memmove(FData.get(), FData.get() + FFinished, FBuilt);
+        FFinished = 0;
+    }
+
+private:
+    std::unique_ptr<char[]> FData;
+    std::size_t FCapacity = 0;
+    std::size_t FFinished = 0;
+    std::size_t FBuilt = 0;
 };
 
 } // namespace
@@ -146,8 +218,7 @@ void TFontConverter::Run()
 
         const bool naive = FDispatchInterval.count() <= 0;
         bool& cancelRequested = host.CancelRequested();
-        std::string pending;
-        std::size_t rowStart = 0;
+        TPendingRows pending;
         std::uint64_t rowCount = 0;
         std::uint64_t cellsDone = 0;
         unsigned untilClockCheck = naive ? 0 : ClockCheckPixels;
@@ -155,11 +226,10 @@ void TFontConverter::Run()
 
         // Hands the finished rows to the host; a row being built stays.
         auto handOver = [&] {
-            if (rowStart == 0)
+            if (pending.Finished() == 0)
                 return;
-            host.AppendLines(std::string_view(pending.data(), rowStart));
-            pending.erase(0, rowStart);
-            rowStart = 0;
+            host.AppendLines(pending.Lines());
+            pending.Drop();
         };
 
         for (std::int64_t column = 0; column < cellColumns; ++column) {
@@ -172,8 +242,9 @@ void TFontConverter::Run()
                 for (std::int64_t y = cellRow * cellHeight; y < (cellRow + 1) * cellHeight; ++y) {
                     std::int64_t x = column * cellWidth;
                     const std::int64_t xEnd = x + cellWidth;
-                    pending.resize(rowStart + cellWidth + 1);
-                    std::size_t built = 0;
+                    // The row, its line end and the empty line after a cell.
+                    pending.Reserve(std::size_t(cellWidth) + 2);
+                    std::size_t& built = pending.Built();
                     while (x < xEnd) {
                         if (untilClockCheck == 0) {
                             untilClockCheck = naive ? 1 : ClockCheckPixels;
@@ -190,31 +261,28 @@ void TFontConverter::Run()
                         const std::uint32_t run = std::uint32_t(std::min<std::int64_t>(xEnd - x, untilClockCheck));
                         if (cancelRequested) {
                             cancelRequested = false;
-                            pending.resize(rowStart);
+                            built = 0;
                             handOver();
                             host.SetCancelEnabled(false);
                             host.AppendLines(std::string(FontDataFormat::CancelLine) + '\n');
                             return;
                         }
-                        source.Read(x, y, run, pending.data() + rowStart + built);
+                        source.Read(x, y, run, pending.Row() + built);
                         built += run;
                         x += run;
                         untilClockCheck -= run;
                     }
-                    char* out = pending.data() + rowStart + built;
-                    *out = '\n';
-                    rowStart += cellWidth + 1;
+                    pending.Row()[cellWidth] = '\n';
+                    pending.EndLine(std::size_t(cellWidth) + 1);
                     ++rowCount;
-                    if (naive || rowStart >= MaxPendingBytes)
+                    if (naive || pending.Finished() >= MaxPendingBytes)
                         handOver();
                 }
-                pending.resize(rowStart + 1);
-                pending[rowStart] = '\n';
-                ++rowStart;
+                *pending.Reserve(1) = '\n';
+                pending.EndLine(1);
                 ++cellsDone;
             }
         }
-        pending.resize(rowStart);
         handOver();
         host.Progress(cellsDone, cellsTotal);
 
