@@ -3,11 +3,126 @@
 #include "FontDataFormat.h"
 #include "TFontDataWriter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// Blocks grow with the text: each new one holds about as much as all before
+// it, between these bounds, and more when one hand-over needs it.
+constexpr std::size_t MinBlockBytes = std::size_t(1) << 20;
+constexpr std::size_t MaxBlockBytes = std::size_t(64) << 20;
+
+// Blocks this big are aligned to and marked for large pages: a big text then
+// costs a few hundred page faults instead of one per 4 KiB. Only the bytes
+// written are backed by memory, so the unused end of a block costs nothing.
+constexpr std::size_t LargePage = std::size_t(2) << 20;
+constexpr std::size_t LargeBlockBytes = LargePage;
+
+constexpr std::uint64_t Ones = 0x0101010101010101ull;
+constexpr std::uint64_t Highs = 0x8080808080808080ull;
+constexpr std::uint64_t NewLines = Ones * '\n';
+
+struct TCopied {
+    std::size_t Read = 0;
+    std::size_t Written = 0;
+};
+
+// Copies whole lines of text to out, every '\n' written as CR LF, as far as
+// they fit in `room` bytes; adds the line ends copied to `lines`. Text after
+// the last '\n' is copied only when all of it fits. Eight bytes at a time:
+// rows are short, so a search per line would cost more than the copy.
+TCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines)
+{
+    const char* p = in;
+    const char* const end = in + size;
+    char* o = out;
+    char* const limit = out + room;
+    TCopied done;
+    for (;;) {
+        if (end - p >= 8 && limit - o >= 10) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t x = word ^ NewLines;
+            const std::uint64_t found = (x - Ones) & ~x & Highs;
+            std::memcpy(o, &word, 8);
+            if (found == 0) {
+                p += 8;
+                o += 8;
+                continue;
+            }
+            // The lowest flagged byte is always a true match.
+            const unsigned at = unsigned(__builtin_ctzll(found)) / 8;
+            o[at] = '\r';
+            o[at + 1] = '\n';
+            p += at + 1;
+            o += at + 2;
+        } else if (p < end && limit - o >= 2) {
+            if (*p != '\n') {
+                *o++ = *p++;
+                continue;
+            }
+            *o++ = '\r';
+            *o++ = '\n';
+            ++p;
+        } else {
+            break;
+        }
+        ++lines;
+        done = {std::size_t(p - in), std::size_t(o - out)};
+    }
+    if (p == end)
+        done = {size, std::size_t(o - out)};
+    return done;
+}
+
+} // namespace
+
+void TFontLines::TFree::operator()(char* data) const
+{
+    std::free(data);
+}
+
+TFontLines::TBlock TFontLines::NewBlock(std::size_t capacity)
+{
+    TBlock block;
+    void* data = nullptr;
+    if (capacity >= LargeBlockBytes) {
+        capacity = (capacity + LargePage - 1) / LargePage * LargePage;
+        if (::posix_memalign(&data, LargePage, capacity) != 0)
+            data = nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (data)
+            ::madvise(data, capacity, MADV_HUGEPAGE);
+#endif
+    } else {
+        data = std::malloc(capacity);
+    }
+    if (!data)
+        throw std::bad_alloc();
+    block.Data.reset(static_cast<char*>(data));
+    block.Capacity = capacity;
+    return block;
+}
+
+TFontLines::TFontLines() = default;
+TFontLines::~TFontLines() = default;
+TFontLines::TFontLines(TFontLines&&) noexcept = default;
+TFontLines& TFontLines::operator=(TFontLines&&) noexcept = default;
+
 void TFontLines::Clear()
 {
     FHead.clear();
     FBody.clear();
     FBodyCount = 0;
+    FBodyBytes = 0;
 }
 
 void TFontLines::AppendLines(std::string_view lines)
@@ -20,15 +135,50 @@ void TFontLines::AppendLines(std::string_view lines)
     }
     if (lines.empty())
         return;
-    FBody.append(lines);
-    if (FBody.back() != '\n')
-        FBody.push_back('\n');
-    std::size_t count = 0;
-    for (const char c : lines)
-        count += c == '\n';
-    if (lines.back() != '\n')
-        ++count;
-    FBodyCount += count;
+
+    // Whole lines per block; a block is never copied again once written.
+    const bool ended = lines.back() == '\n';
+    while (!lines.empty()) {
+        const std::size_t room = FBody.empty() ? 0 : FBody.back().Capacity - FBody.back().Size;
+        // Two bytes stay free for the line end of an unended last line.
+        TCopied copied;
+        if (room > 2) {
+            TBlock& block = FBody.back();
+            copied = CopyWithCrLf(lines.data(), lines.size(), block.Data.get() + block.Size, room - 2, FBodyCount);
+            block.Size += copied.Written;
+            FBodyBytes += copied.Written;
+            lines.remove_prefix(copied.Read);
+        }
+        if (copied.Read == 0 || !lines.empty()) {
+            // At most every byte a line end, plus the two kept free.
+            const std::size_t most = lines.size() * 2 + 2;
+            FBody.push_back(NewBlock(std::max(most + 2, std::clamp(FBodyBytes, MinBlockBytes, MaxBlockBytes))));
+        }
+    }
+    if (!ended) {
+        TBlock& block = FBody.back();
+        block.Data.get()[block.Size++] = '\r';
+        block.Data.get()[block.Size++] = '\n';
+        FBodyBytes += 2;
+        ++FBodyCount;
+    }
+}
+
+bool TFontLines::FindBodyLine(std::size_t index, std::size_t& block, std::size_t& offset) const
+{
+    if (index >= FBodyCount)
+        return false;
+    for (block = 0; block < FBody.size(); ++block) {
+        const std::string_view text = FBody[block].View();
+        offset = 0;
+        while (offset < text.size()) {
+            if (index == 0)
+                return true;
+            offset = text.find('\n', offset) + 1;
+            --index;
+        }
+    }
+    return false;
 }
 
 void TFontLines::SetLine(std::size_t index, std::string_view text)
@@ -37,14 +187,24 @@ void TFontLines::SetLine(std::size_t index, std::string_view text)
         FHead[index] = std::string(text);
         return;
     }
-    index -= FHead.size();
-    if (index >= FBodyCount)
+    std::size_t block = 0;
+    std::size_t offset = 0;
+    if (!FindBodyLine(index - FHead.size(), block, offset))
         return;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < index; ++i)
-        start = FBody.find('\n', start) + 1;
-    const std::size_t end = FBody.find('\n', start);
-    FBody.replace(start, end - start, text);
+    // Rebuilds the one block that holds the line.
+    TBlock& target = FBody[block];
+    const std::string_view old = target.View();
+    const std::size_t end = old.find('\n', offset) - 1;
+    std::string rebuilt;
+    rebuilt.reserve(old.size() - (end - offset) + text.size());
+    rebuilt.append(old.substr(0, offset));
+    rebuilt.append(text);
+    rebuilt.append(old.substr(end));
+    TBlock replacement = NewBlock(std::max(rebuilt.size(), target.Capacity));
+    std::memcpy(replacement.Data.get(), rebuilt.data(), rebuilt.size());
+    replacement.Size = rebuilt.size();
+    FBodyBytes = FBodyBytes - target.Size + replacement.Size;
+    target = std::move(replacement);
 }
 
 std::size_t TFontLines::Count() const
@@ -56,39 +216,56 @@ std::string TFontLines::Line(std::size_t index) const
 {
     if (index < FHead.size())
         return FHead[index];
-    index -= FHead.size();
-    if (index >= FBodyCount)
+    std::size_t block = 0;
+    std::size_t offset = 0;
+    if (!FindBodyLine(index - FHead.size(), block, offset))
         return {};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < index; ++i)
-        start = FBody.find('\n', start) + 1;
-    return FBody.substr(start, FBody.find('\n', start) - start);
+    const std::string_view text = FBody[block].View();
+    return std::string(text.substr(offset, text.find('\n', offset) - 1 - offset));
 }
 
 std::vector<std::string> TFontLines::Lines() const
 {
     std::vector<std::string> lines(FHead);
-    std::size_t start = 0;
-    while (start < FBody.size()) {
-        const std::size_t end = FBody.find('\n', start);
-        lines.push_back(FBody.substr(start, end - start));
-        start = end + 1;
+    for (const TBlock& block : FBody) {
+        const std::string_view text = block.View();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            lines.emplace_back(text.substr(start, end - 1 - start));
+            start = end + 1;
+        }
     }
     return lines;
+}
+
+std::size_t TFontLines::EncodedSize() const
+{
+    std::size_t size = 0;
+    for (const auto& line : FHead)
+        size += line.size() + 2;
+    for (const TBlock& block : FBody)
+        size += block.Size;
+    return size;
+}
+
+void TFontLines::EncodeTo(const std::function<void(std::string_view)>& sink) const
+{
+    std::string head;
+    TFontDataWriter writer(head);
+    for (const auto& line : FHead)
+        writer.WriteLine(line);
+    if (!head.empty())
+        sink(head);
+    for (const TBlock& block : FBody)
+        if (block.Size != 0)
+            sink(block.View());
 }
 
 std::string TFontLines::Encode() const
 {
     std::string bytes;
-    bytes.reserve(FBody.size() + FBodyCount + 256);
-    TFontDataWriter writer(bytes);
-    for (const auto& line : FHead)
-        writer.WriteLine(line);
-    std::size_t start = 0;
-    while (start < FBody.size()) {
-        const std::size_t end = FBody.find('\n', start);
-        writer.WriteLine(std::string_view(FBody).substr(start, end - start));
-        start = end + 1;
-    }
+    bytes.reserve(EncodedSize());
+    EncodeTo([&bytes](std::string_view piece) { bytes.append(piece); });
     return bytes;
 }
