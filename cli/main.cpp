@@ -7,6 +7,7 @@
 #include "TBitmap.h"
 #include "TConsoleHost.h"
 #include "TFontConverter.h"
+#include "TFontLines.h"
 #include "TPicture.h"
 
 #include <cerrno>
@@ -160,16 +161,15 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
     return options;
 }
 
-void WriteToStandardOutput(const std::string& bytes)
+void WriteToStandardOutput(std::string_view bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             throw EPlatformError(PlatformMessages::SWriteError);
-        done += std::size_t(written);
+        bytes.remove_prefix(std::size_t(written));
     }
 }
 
@@ -190,12 +190,13 @@ int Convert(const TOptions& options)
     }
     host.ClearProgress();
 
-    const std::string bytes = host.Lines().Encode();
+    // The text goes out in the pieces it is kept in, never copied as a whole.
+    const TFontLines& lines = host.Lines();
     if (!options.Output || *options.Output == "-") {
-        WriteToStandardOutput(bytes);
+        lines.EncodeTo(WriteToStandardOutput);
     } else {
         TAtomicFile file(*options.Output);
-        file.Write(bytes.data(), bytes.size());
+        lines.EncodeTo([&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
         file.Commit();
     }
     return 0;
