@@ -46,6 +46,17 @@ TAtomicFile::TAtomicFile(const std::string& fileName)
 {
     const fs::path target(FFileName);
     struct stat existing {};
+    // A device or a pipe (/dev/null, /dev/stdout) has nothing to replace: the
+    // bytes go straight to it, and a failing write is reported as such.
+    const std::string given = fs::absolute(fs::path(fileName)).string();
+    if (::stat(given.c_str(), &existing) == 0 && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
+        FFileName = given;
+        FHandle = ::open(given.c_str(), O_WRONLY | O_CLOEXEC);
+        if (FHandle < 0)
+            throw EPlatformError(Format(PlatformMessages::SFCreateError, FFileName));
+        FDirect = true;
+        return;
+    }
     if (::stat(FFileName.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         throw EPlatformError(Format(PlatformMessages::SFCreateError, FFileName));
     if (!target.has_filename())
@@ -101,6 +112,13 @@ void TAtomicFile::Commit()
 {
     if (FHandle < 0)
         throw EPlatformError(PlatformMessages::SWriteError);
+    if (FDirect) {
+        const int handle = FHandle;
+        FHandle = -1;
+        if (::close(handle) != 0)
+            throw EPlatformError(PlatformMessages::SWriteError);
+        return;
+    }
     if (::fsync(FHandle) != 0) {
         Discard();
         throw EPlatformError(PlatformMessages::SWriteError);

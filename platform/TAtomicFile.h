@@ -7,6 +7,7 @@
 // folder, which takes the file's place only on Commit. Until then, and when
 // anything fails, a file that was there keeps its content; the temporary file
 // is removed. A symbolic link is followed, so the file it names is replaced.
+// A character device or a pipe is written to directly.
 class TAtomicFile {
 public:
     // "Cannot create file %s" (full path) when the temporary file cannot be made.
@@ -30,4 +31,5 @@ private:
     std::string FFileName;
     std::string FTempName;
     int FHandle = -1;
+    bool FDirect = false;
 };
