@@ -1,0 +1,392 @@
+// glyphcut-convert when the system says no: full disks, places where no file
+// can be made, inputs that cannot be read, files cut short and headers that
+// claim pictures far bigger than the file.
+#include "BmpWriter.h"
+#include "PlatformMessages.h"
+#include "SysUtils.h"
+#include "TBitmap.h"
+#include "TChildProcess.h"
+#include "TScratchMount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GLYPHCUT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYPHCUT_ASAN 1
+#endif
+#endif
+
+namespace {
+
+const QString SampleSheet = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
+
+QByteArray Report(const char* message, const QString& path = QString())
+{
+    const std::string text = path.isNull() ? std::string(message) : Format(message, path.toStdString());
+    return "glyphcut-convert: " + QByteArray::fromStdString(text) + "\n";
+}
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteAll(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void Put16(QByteArray& bytes, int at, unsigned value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+void Put32(QByteArray& bytes, int at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// A 16-colour, 8-bit picture as the writer makes it: 14 + 40 header bytes,
+// a colour table of 16 entries, then the rows.
+QByteArray PaletteFile()
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf8bit);
+    bitmap.SetSize(6, 4);
+    std::vector<TColor> palette;
+    for (unsigned i = 0; i < 16; ++i)
+        palette.push_back(RGB(i * 16, 255 - i * 16, i * 8));
+    bitmap.SetPalette(palette);
+    const auto bytes = TBmpWriter::Encode(bitmap);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Headers only, claiming width x height at the given depth, and a few bytes
+// of pixels.
+QByteArray ClaimFile(std::int32_t width, std::int32_t height, unsigned bits, std::uint32_t compression = 0)
+{
+    QByteArray bytes(14 + 40 + 16, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes, 2, std::uint32_t(bytes.size()));
+    Put32(bytes, 10, 14 + 40);
+    Put32(bytes, 14, 40);
+    Put32(bytes, 18, std::uint32_t(width));
+    Put32(bytes, 22, std::uint32_t(height));
+    Put16(bytes, 26, 1);
+    Put16(bytes, 28, bits);
+    Put32(bytes, 30, compression);
+    if (bits <= 8)
+        Put32(bytes, 46, 1);
+    return bytes;
+}
+
+QByteArray CoreClaimFile(unsigned width, unsigned height, unsigned bits)
+{
+    QByteArray bytes(14 + 12 + 16, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes, 2, std::uint32_t(bytes.size()));
+    Put32(bytes, 10, 14 + 12);
+    Put32(bytes, 14, 12);
+    Put16(bytes, 18, width);
+    Put16(bytes, 20, height);
+    Put16(bytes, 22, 1);
+    Put16(bytes, 24, bits);
+    return bytes;
+}
+
+bool RunsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace
+
+class TCliFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void fullDiskKeepsEarlierFile_data();
+    void fullDiskKeepsEarlierFile();
+    void fullStandardOutput();
+    void fullDevice();
+
+    void cannotCreate_data();
+    void cannotCreate();
+
+    void unreadableInput_data();
+    void unreadableInput();
+    void emptyInput();
+
+    void cutShort_data();
+    void cutShort();
+
+    void hugeClaim_data();
+    void hugeClaim();
+
+private:
+    TChildProcess Convert() const;
+
+    QString FProgram;
+    QTemporaryDir FScratch;
+};
+
+void TCliFaults::initTestCase()
+{
+    FProgram = QStringLiteral(GLYPHCUT_CONVERT);
+    QVERIFY2(QFileInfo(FProgram).isExecutable(), qPrintable(FProgram));
+    QVERIFY(FScratch.isValid());
+    // The unprivileged runs need to reach the scratch files.
+    QVERIFY(QFile::setPermissions(FScratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+}
+
+TChildProcess TCliFaults::Convert() const
+{
+    TChildProcess child(FProgram);
+    child.SetWorkingDirectory(FScratch.path());
+    return child;
+}
+
+void TCliFaults::fullDiskKeepsEarlierFile_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("an earlier file stays whole") << true;
+    QTest::newRow("no file is left behind") << false;
+}
+
+// The font data does not fit: the write fails part-way, the run reports it,
+// and what was on the disk before is still there as it was.
+void TCliFaults::fullDiskKeepsEarlierFile()
+{
+    QFETCH(bool, earlier);
+    const QString folder = FScratch.filePath("full");
+    QVERIFY(QDir().mkpath(folder));
+    TScratchMount disk;
+    if (!disk.Mount(folder, 64 * 1024))
+        QSKIP(qPrintable("a small file system is needed to fill up: " + disk.Error()));
+
+    const QString target = folder + "/font.gly";
+    const QByteArray before = "# the font data saved earlier\r\n0\r\n16\r\n";
+    if (earlier)
+        QVERIFY(WriteAll(target, before));
+    QVERIFY2(disk.Fill(), qPrintable(disk.Error()));
+
+    TChildProcess child = Convert();
+    QVERIFY2(child.Run({"-o", target, SampleSheet}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SWriteError));
+    QCOMPARE(child.ExitCode(), 1);
+    if (earlier)
+        QCOMPARE(ReadAll(target), before);
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    QStringList expected{"filler"};
+    if (earlier)
+        expected.append("font.gly");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+}
+
+void TCliFaults::fullStandardOutput()
+{
+    TChildProcess child = Convert();
+    child.SetStandardOutputFile("/dev/full");
+    QVERIFY2(child.Run({SampleSheet}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SWriteError));
+    QCOMPARE(child.ExitCode(), 1);
+}
+
+// A device that takes no bytes is written to, not replaced.
+void TCliFaults::fullDevice()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("this system has no /dev/full");
+    TChildProcess child = Convert();
+    QVERIFY2(child.Run({"-o", "/dev/full", SampleSheet}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SWriteError));
+    QCOMPARE(child.ExitCode(), 1);
+    QFileInfo device("/dev/full");
+    QVERIFY(!device.isFile());
+}
+
+void TCliFaults::cannotCreate_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("folder missing, relative name") << "" << "missing/font.gly";
+    QTest::newRow("name of a folder") << "folder" << "folder";
+    QTest::newRow("read-only file system") << "read-only mount" << "readonly/font.gly";
+    QTest::newRow("folder without write permission") << "locked folder" << "locked/font.gly";
+}
+
+// No file can be made there: the full path is named, nothing is written.
+void TCliFaults::cannotCreate()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, output);
+    const QString scratch = FScratch.path();
+    TChildProcess child = Convert();
+    TScratchMount mount;
+    if (setup == "folder") {
+        QVERIFY(QDir(scratch).mkpath(output));
+    } else if (setup == "read-only mount") {
+        QVERIFY(QDir(scratch).mkpath("readonly"));
+        if (!mount.Mount(scratch + "/readonly", 64 * 1024, true))
+            QSKIP(qPrintable("a read-only file system is needed: " + mount.Error()));
+    } else if (setup == "locked folder") {
+        const QString locked = scratch + "/locked";
+        QVERIFY(QDir(scratch).mkpath("locked"));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        // root writes anywhere; the run drops to "nobody" for this case.
+        child.SetDropPrivileges(true);
+    }
+
+    QVERIFY2(child.Run({"-o", output, SampleSheet}), qPrintable(child.Error()));
+    if (child.ExitCode() == TChildProcess::ExitNotStarted && RunsAsRoot() && setup == "locked folder")
+        QSKIP("cannot run the program as the unprivileged user \"nobody\" from here");
+    const QString fullPath = QDir::cleanPath(scratch + "/" + output);
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SFCreateError, fullPath));
+    QCOMPARE(child.ExitCode(), 1);
+    QVERIFY(child.StandardOutput().isEmpty());
+}
+
+void TCliFaults::unreadableInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a file without read permission") << "no permission";
+    QTest::newRow("a named pipe (must not wait for a writer)") << "pipe";
+    QTest::newRow("an endless device") << "device";
+}
+
+void TCliFaults::unreadableInput()
+{
+    QFETCH(QString, kind);
+    TChildProcess child = Convert();
+    QString input;
+    if (kind == "folder") {
+        input = FScratch.filePath("a-folder.bmp");
+        QVERIFY(QDir().mkpath(input));
+    } else if (kind == "no permission") {
+        input = FScratch.filePath("no-permission.bmp");
+        QVERIFY(QFile::copy(SampleSheet, input));
+        QVERIFY(QFile::setPermissions(input, QFileDevice::Permissions()));
+        // root reads anything; the run drops to "nobody" for this case.
+        child.SetDropPrivileges(true);
+    } else if (kind == "pipe") {
+        input = FScratch.filePath("a-pipe.bmp");
+        QCOMPARE(::mkfifo(input.toLocal8Bit().constData(), 0644), 0);
+    } else {
+        input = "/dev/zero";
+    }
+
+    QVERIFY2(child.Run({input}, 20000), qPrintable(child.Error()));
+    if (child.ExitCode() == TChildProcess::ExitNotStarted && RunsAsRoot() && kind == "no permission")
+        QSKIP("cannot run the program as the unprivileged user \"nobody\" from here");
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SFOpenError, input));
+    QCOMPARE(child.ExitCode(), 1);
+    QVERIFY(child.StandardOutput().isEmpty());
+}
+
+// An empty file is an empty picture: the header and no glyph.
+void TCliFaults::emptyInput()
+{
+    const QString input = FScratch.filePath("empty.bmp");
+    QVERIFY(WriteAll(input, QByteArray()));
+    TChildProcess child = Convert();
+    QVERIFY2(child.Run({"-x", "8", "-y", "16", input}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), QByteArray());
+    QCOMPARE(child.ExitCode(), 0);
+    const QList<QByteArray> lines = child.StandardOutput().split('\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[2], "# Converted from " + input.toLocal8Bit() + "\r");
+    QCOMPARE(lines[3], QByteArray("0\r"));
+    QCOMPARE(lines[4], QByteArray("16\r"));
+    QCOMPARE(lines[5], QByteArray());
+}
+
+void TCliFaults::cutShort_data()
+{
+    QTest::addColumn<int>("length");
+    // The writer's 8-bit file: 14 bytes of file header, 40 of info header,
+    // 16 colours of 4 bytes, then 4 rows of 8 bytes.
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("the signature alone") << 2;
+    QTest::newRow("inside the file header") << 9;
+    QTest::newRow("the file header alone") << 14;
+    QTest::newRow("inside the size of the info header") << 16;
+    QTest::newRow("inside the info header") << 40;
+    QTest::newRow("the headers, no colour table") << 54;
+    QTest::newRow("inside a colour") << 56;
+    QTest::newRow("inside the colour table") << 54 + 4 * 9;
+}
+
+void TCliFaults::cutShort()
+{
+    QFETCH(int, length);
+    const QByteArray whole = PaletteFile();
+    QCOMPARE(whole.size(), 14 + 40 + 16 * 4 + 4 * 8);
+    const QString input = FScratch.filePath(QString("cut-%1.bmp").arg(length));
+    QVERIFY(WriteAll(input, whole.left(length)));
+    TChildProcess child = Convert();
+    QVERIFY2(child.Run({input}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SReadError));
+    QCOMPARE(child.ExitCode(), 1);
+}
+
+void TCliFaults::hugeClaim_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("16000 x 16000, 24 bits (768 MB)") << ClaimFile(16000, 16000, 24);
+    QTest::newRow("16000 x 16000 top-down, 32 bits") << ClaimFile(16000, -16000, 32);
+    QTest::newRow("65535 x 65535, 8 bits (4 GB)") << ClaimFile(65535, 65535, 8);
+    QTest::newRow("widest row, 32 bits") << ClaimFile(0x7FFFFFFF, 1, 32);
+    QTest::newRow("highest column, 1 bit") << ClaimFile(1, 0x7FFFFFFF, 1);
+    QTest::newRow("both at the limit, 32 bits") << ClaimFile(0x7FFFFFFF, 0x7FFFFFFF, 32);
+    QTest::newRow("16-bit core header, 65535 x 65535, 24 bits") << CoreClaimFile(65535, 65535, 24);
+    QTest::newRow("run-length 8 bits, 65535 x 65535") << ClaimFile(65535, 65535, 8, 1);
+    QTest::newRow("run-length 4 bits, 0x7FFFFFFF x 16") << ClaimFile(0x7FFFFFFF, 16, 4, 2);
+}
+
+// A few bytes that claim a giant: refused without taking the memory.
+void TCliFaults::hugeClaim()
+{
+    QFETCH(QByteArray, file);
+    const QString input = FScratch.filePath("claim.bmp");
+    QVERIFY(WriteAll(input, file));
+    TChildProcess child = Convert();
+#ifdef GLYPHCUT_ASAN
+    // The sanitizer needs its own address space; it fails any big request instead.
+    child.SetExtraAsanOptions("max_allocation_size_mb=64:allocator_may_return_null=0");
+#else
+    child.SetAddressSpaceLimit(std::uint64_t(4) << 30);
+#endif
+    QVERIFY2(child.Run({input}), qPrintable(child.Error()));
+    const QByteArray error = child.StandardError();
+    QVERIFY2(error == Report(PlatformMessages::SReadError) || error == Report(PlatformMessages::SOutOfResources)
+            || error == Report(PlatformMessages::SInvalidBitmap),
+        error.constData());
+    QCOMPARE(child.ExitCode(), 1);
+    QVERIFY2(child.PeakResidentBytes() < (std::uint64_t(64) << 20),
+        qPrintable(QString("peak resident memory %1 MB").arg(child.PeakResidentBytes() >> 20)));
+}
+
+QTEST_GUILESS_MAIN(TCliFaults)
+#include "tst_clifaults.moc"
