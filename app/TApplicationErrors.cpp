@@ -2,6 +2,7 @@
 
 #include "EPlatformError.h"
 #include "ImageAspect.h"
+#include "wiaTile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ void ComponentError(const std::exception& error)
 void TApplicationErrors::Install()
 {
     TImageAspect::ErrorHook = &ComponentError;
+    TwiaTile::ErrorHook = &ComponentError;
 }
 
 void TApplicationErrors::HandleCurrentException() noexcept
