@@ -151,7 +151,9 @@ public:
         if (need > FCapacity) {
             const std::size_t capacity = std::max(need, FCapacity * 2);
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(grown.get(), FData.get(), FFinished + FBuilt);
+            // The first reservation has nothing to copy (and no buffer yet).
+            if (FFinished + FBuilt > 0)
+                std::memcpy(grown.get(), FData.get(), FFinished + FBuilt);
             FData = std::move(grown);
             FCapacity = capacity;
         }
