@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the fuzz targets if needed and runs one of them for a given time.
 #   fuzz/run-fuzz.sh fuzz_bmpreader|fuzz_convert SECONDS [libFuzzer options...]
-# The corpus, seeds and crash files live in the build directory
-# (GLYPHCUT_FUZZ_BUILD, default build-fuzz), never in the tree.
+# The corpus, seeds and crash files live in GLYPHCUT_FUZZ_WORK (default: the
+# build directory GLYPHCUT_FUZZ_BUILD, default build-fuzz), never in the tree.
 set -eu
 
 if [ $# -lt 2 ]; then
@@ -20,6 +20,7 @@ esac
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${GLYPHCUT_FUZZ_BUILD:-$root/build-fuzz}
+work=${GLYPHCUT_FUZZ_WORK:-$build}
 bmpsuite=${GLYPHCUT_BMPSUITE:-$root/../shared/bmpsuite}
 cxx=${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14)}
 
@@ -30,9 +31,9 @@ nice -n 10 cmake --build "$build" --target "$target"
 
 # Seeds: the test fixtures and the conformance corpus. The conversion target
 # reads two bytes of settings before the file, so its seeds get a few of them.
-seeds=$build/seeds/$target
-corpus=$build/corpus/$target
-artifacts=$build/artifacts/$target
+seeds=$work/seeds/$target
+corpus=$work/corpus/$target
+artifacts=$work/artifacts/$target
 mkdir -p "$seeds" "$corpus" "$artifacts"
 for file in "$root"/tests/data/*.bmp "$bmpsuite"/*/*.bmp; do
     [ -f "$file" ] || continue
