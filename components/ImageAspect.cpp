@@ -40,6 +40,94 @@ QList<QRgb> ColorTable(const TBitmap& bitmap, int entries)
     return table;
 }
 
+// One row of an image as true colour, read straight from the formats that
+// painting makes; a large sheet is never widened as a whole.
+void WidenRow(const QImage& image, int y, const QList<QRgb>& table, std::vector<QRgb>& out)
+{
+    const int w = image.width();
+    out.resize(std::size_t(w));
+    const uchar* in = image.constScanLine(y);
+    switch (image.format()) {
+    case QImage::Format_Mono:
+        for (int x = 0; x < w; ++x)
+            out[std::size_t(x)] = table[(in[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+    case QImage::Format_Indexed8:
+        for (int x = 0; x < w; ++x)
+            out[std::size_t(x)] = in[x] < table.size() ? table[in[x]] : qRgb(0, 0, 0);
+        break;
+    case QImage::Format_BGR888:
+        for (int x = 0; x < w; ++x)
+            out[std::size_t(x)] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+        break;
+    case QImage::Format_RGB32:
+        std::memcpy(out.data(), in, std::size_t(w) * sizeof(QRgb));
+        break;
+    default: {
+        const QImage row = image.copy(0, y, w, 1).convertToFormat(QImage::Format_RGB32);
+        std::memcpy(out.data(), row.constScanLine(0), std::size_t(w) * sizeof(QRgb));
+        break;
+    }
+    }
+}
+
+// Each pixel the mean of a 2 x 2 block (the last row or column repeated on
+// odd sizes): a large sheet shrinks in a few cheap steps.
+QImage HalveMono(const QImage& source, const QList<QRgb>& table)
+{
+    // A 2 x 2 block holds 0 to 4 set bits: five colours between the two.
+    QRgb mix[5];
+    for (int n = 0; n <= 4; ++n)
+        mix[n] = qRgb((qRed(table[0]) * (4 - n) + qRed(table[1]) * n + 2) / 4,
+            (qGreen(table[0]) * (4 - n) + qGreen(table[1]) * n + 2) / 4,
+            (qBlue(table[0]) * (4 - n) + qBlue(table[1]) * n + 2) / 4);
+    const int w = source.width();
+    const int h = source.height();
+    QImage half(w / 2, h / 2, QImage::Format_RGB32);
+    for (int y = 0; y < half.height(); ++y) {
+        const uchar* row0 = source.constScanLine(2 * y);
+        const uchar* row1 = source.constScanLine(2 * y + 1);
+        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int x = 0; x < half.width(); ++x) {
+            const int shift = 6 - 2 * (x & 3);
+            const unsigned top = (row0[x >> 2] >> shift) & 3;
+            const unsigned bottom = (row1[x >> 2] >> shift) & 3;
+            out[x] = mix[(top & 1) + (top >> 1) + (bottom & 1) + (bottom >> 1)];
+        }
+    }
+    return half;
+}
+
+QImage Halve(const QImage& source)
+{
+    const int w = source.width();
+    const int h = source.height();
+    QList<QRgb> table = source.colorTable();
+    for (QRgb& entry : table)
+        entry |= 0xFF000000u;
+    if (source.format() == QImage::Format_Mono && table.size() < 2)
+        table.resize(2, qRgb(0, 0, 0));
+    if (source.format() == QImage::Format_Mono && w >= 2 && h >= 2)
+        return HalveMono(source, table);
+    std::vector<QRgb> row0;
+    std::vector<QRgb> row1;
+    QImage half(std::max(1, w / 2), std::max(1, h / 2), QImage::Format_RGB32);
+    for (int y = 0; y < half.height(); ++y) {
+        WidenRow(source, std::min(2 * y, h - 1), table, row0);
+        WidenRow(source, std::min(2 * y + 1, h - 1), table, row1);
+        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int x = 0; x < half.width(); ++x) {
+            const std::size_t x0 = std::size_t(std::min(2 * x, w - 1));
+            const std::size_t x1 = std::size_t(std::min(2 * x + 1, w - 1));
+            const quint32 a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+            const quint32 redBlue = ((a & 0xFF00FFu) + (b & 0xFF00FFu) + (c & 0xFF00FFu) + (d & 0xFF00FFu) + 0x020002u) >> 2;
+            const quint32 green = ((a & 0xFF00u) + (b & 0xFF00u) + (c & 0xFF00u) + (d & 0xFF00u) + 0x0200u) >> 2;
+            out[x] = 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0xFF00u);
+        }
+    }
+    return half;
+}
+
 } // namespace
 
 TImageAspect::TImageAspect(QWidget* parent)
@@ -252,7 +340,7 @@ const QPixmap& TImageAspect::ScaledPixmap(const QSize& size)
         if (half.width() < size.width() || half.height() < size.height() || half == source->size())
             break;
         if (level == FHalvings.size())
-            FHalvings.push_back(source->scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            FHalvings.push_back(Halve(*source));
         source = &FHalvings[level];
         ++level;
     }
