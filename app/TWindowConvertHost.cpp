@@ -1,14 +1,12 @@
 #include "TWindowConvertHost.h"
 
 #include "ImageAspect.h"
+#include "Memo.h"
 #include "fmFont.h"
 #include "ui_fmFont.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 
 TWindowConvertHost::TWindowConvertHost(TfmMain& window)
     : FWindow(window)
@@ -47,41 +45,19 @@ void TWindowConvertHost::SetCancelEnabled(bool enabled)
 
 void TWindowConvertHost::ClearLines()
 {
-    FWindow.ui->Memo1->clear();
+    FWindow.ui->Memo1->Clear();
 }
 
 void TWindowConvertHost::AppendLines(std::string_view lines)
 {
-    QPlainTextEdit* memo = FWindow.ui->Memo1;
-    QTextCursor cursor(memo->document());
-    cursor.movePosition(QTextCursor::End);
-    // One edit for the whole batch: the view lays out and repaints once.
-    cursor.beginEditBlock();
-    cursor.insertText(QString::fromUtf8(lines.data(), qsizetype(lines.size())));
-    cursor.endEditBlock();
     // The caret follows the newest rows, and the view with it.
-    memo->setTextCursor(cursor);
+    FWindow.ui->Memo1->AppendLines(lines);
 }
 
 void TWindowConvertHost::SetLine(std::size_t index, std::string_view text)
 {
-    QPlainTextEdit* memo = FWindow.ui->Memo1;
-    QTextDocument* document = memo->document();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    while (std::size_t(FWindow.LineCount()) <= index) {
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringLiteral("\n"));
-    }
-    cursor.setPosition(document->findBlockByNumber(int(index)).position());
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    cursor.endEditBlock();
-    memo->setTextCursor(cursor);
-    if (index == 0) {
-        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->minimum());
-        memo->horizontalScrollBar()->setValue(memo->horizontalScrollBar()->minimum());
-    }
+    // Line 1 last of all: the caret ends at the end of line 1, the view at the top.
+    FWindow.ui->Memo1->SetLine(int(index), text);
 }
 
 void TWindowConvertHost::ProcessMessages()

@@ -6,6 +6,7 @@
 #include "EPlatformError.h"
 #include "FontDataFormat.h"
 #include "ImageAspect.h"
+#include "Memo.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TApplicationErrors.h"
@@ -23,7 +24,6 @@
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QSplitterHandle>
-#include <QTextBlock>
 #include <QUrl>
 
 #include <exception>
@@ -69,9 +69,6 @@ TfmMain::TfmMain(QWidget* parent)
     // mark but keeps no shortcut: Alt+C always presses Convert.
     ui->btCancel->setShortcut(QKeySequence());
 
-    ui->Memo1->setUndoRedoEnabled(false);
-    ui->Memo1->document()->setMaximumBlockCount(0);
-
     FProgress = new QProgressBar(ui->panInfo);
     FProgress->setObjectName(QStringLiteral("pbProgress"));
     FProgress->setRange(0, 1000);
@@ -103,41 +100,42 @@ TImageAspect* TfmMain::Image() const
 
 int TfmMain::LineCount() const
 {
-    const QTextDocument* document = ui->Memo1->document();
-    int count = document->blockCount();
-    // Every line ends with a block separator; the block after the last one
-    // is not a line.
-    if (document->lastBlock().length() <= 1)
-        --count;
-    return count;
+    return ui->Memo1->LineCount();
 }
 
 QString TfmMain::Line(int index) const
 {
-    if (index < 0 || index >= LineCount())
-        return QString();
-    return ui->Memo1->document()->findBlockByNumber(index).text();
+    return ui->Memo1->Line(index);
 }
 
 QStringList TfmMain::Lines() const
 {
     QStringList lines;
     const int count = LineCount();
-    QTextBlock block = ui->Memo1->document()->begin();
-    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
-        lines.append(block.text());
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.append(ui->Memo1->Line(i));
     return lines;
 }
 
 QByteArray TfmMain::FontDataBytes() const
 {
+    // The view keeps every line followed by '\n'; on disk it is CR LF.
     std::string bytes;
     TFontDataWriter writer(bytes);
-    const int count = LineCount();
-    QTextBlock block = ui->Memo1->document()->begin();
-    for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
-        const QByteArray line = block.text().toUtf8();
-        writer.WriteLine(std::string_view(line.constData(), std::size_t(line.size())));
+    const TMemo& memo = *ui->Memo1;
+    std::size_t size = 0;
+    for (int i = 0; i < memo.PieceCount(); ++i)
+        size += memo.Piece(i).size();
+    bytes.reserve(size + std::size_t(memo.LineCount()));
+    for (int i = 0; i < memo.PieceCount(); ++i) {
+        const std::string_view piece = memo.Piece(i);
+        std::size_t start = 0;
+        while (start < piece.size()) {
+            const std::size_t end = piece.find('\n', start);
+            writer.WriteLine(piece.substr(start, end - start));
+            start = end + 1;
+        }
     }
     return QByteArray::fromStdString(bytes);
 }

@@ -93,9 +93,25 @@ int main(int argc, char** argv)
 
     TfmMain window;
     window.show();
+    QCoreApplication::processEvents();
+    const auto loadStart = Clock::now();
     window.LoadFile(sheetFile);
+    std::printf("load of the sheet           %.1f ms\n", Seconds(Clock::now() - loadStart) * 1000);
+    const auto paintStart = Clock::now();
+    window.Image()->grab();
+    std::printf("first paint of the sheet    %.1f ms\n", Seconds(Clock::now() - paintStart) * 1000);
     window.findChild<QLineEdit*>(QStringLiteral("edHSz"))->setText(QStringLiteral("16"));
     window.findChild<QLineEdit*>(QStringLiteral("edVSz"))->setText(QStringLiteral("16"));
+    {
+        // The user sees the loaded sheet before clicking Convert.
+        const auto shown = Clock::now();
+        QCoreApplication::processEvents();
+        std::printf("first showing of the window %.1f ms\n", Seconds(Clock::now() - shown) * 1000);
+        window.Image()->resize(window.Image()->width() + 40, window.Image()->height() + 40);
+        const auto again = Clock::now();
+        window.Image()->grab();
+        std::printf("paint at a new size         %.1f ms\n", Seconds(Clock::now() - again) * 1000);
+    }
     auto* convert = window.findChild<QPushButton*>(QStringLiteral("btConv"));
     auto* cancel = window.findChild<QPushButton*>(QStringLiteral("btCancel"));
     const long long rowsTotal = (long long)(SheetSide / Cell) * (SheetSide / Cell) * Cell;
@@ -109,15 +125,20 @@ int main(int argc, char** argv)
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] { timerGaps.Tick(); });
     long long dispatches = 0;
+    Clock::time_point traceStart = Clock::now();
     window.DispatchHook = [&] {
         dispatchGaps.Tick();
         ++dispatches;
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "dispatch %lld at %.1f ms, lines %d\n", dispatches,
+                Seconds(Clock::now() - traceStart) * 1000, window.LineCount());
     };
 
     ticker.start();
     timerGaps.Start();
     dispatchGaps.Start();
     const auto start = Clock::now();
+    traceStart = start;
     convert->click();
     const auto end = Clock::now();
     dispatchGaps.Tick();
