@@ -24,10 +24,15 @@ work=${GLYPHCUT_FUZZ_WORK:-$build}
 bmpsuite=${GLYPHCUT_BMPSUITE:-$root/../shared/bmpsuite}
 cxx=${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14)}
 
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx"
-fi
-nice -n 10 cmake --build "$build" --target "$target"
+# Both targets may be started at once: one build at a time.
+mkdir -p "$build"
+(
+    flock 9
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx"
+    fi
+    nice -n 10 cmake --build "$build" --target "$target"
+) 9>"$build/.run-fuzz.lock"
 
 # Seeds: the test fixtures and the conformance corpus. The conversion target
 # reads two bytes of settings before the file, so its seeds get a few of them.
