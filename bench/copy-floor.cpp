@@ -1,15 +1,13 @@
 // The floor for glyphcut-convert: what any program must at least do to read
-// a file and write one of the output's size. One read, one write, and with
-// --sync the same flush to disk that glyphcut-convert -o makes.
+// a file and write one of the output's size, in 128 KiB pieces as cat and dd
+// do. With --sync the same flush to disk that glyphcut-convert -o makes.
 //   copy-floor SOURCE TARGET [--sync]
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -19,37 +17,34 @@ int main(int argc, char** argv)
         return 2;
     }
     const int in = ::open(argv[1], O_RDONLY);
-    struct stat info {};
-    if (in < 0 || ::fstat(in, &info) != 0) {
+    if (in < 0) {
         std::perror(argv[1]);
         return 1;
     }
-    std::vector<char> bytes(std::size_t(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(in, bytes.data() + done, bytes.size() - done);
-        if (got <= 0) {
-            std::perror(argv[1]);
-            return 1;
-        }
-        done += std::size_t(got);
-    }
-    ::close(in);
-
     const int out = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (out < 0) {
         std::perror(argv[2]);
         return 1;
     }
-    done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(out, bytes.data() + done, bytes.size() - done);
-        if (put <= 0) {
-            std::perror(argv[2]);
+    std::vector<char> buffer(std::size_t(128) << 10);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            std::perror(argv[1]);
             return 1;
         }
-        done += std::size_t(put);
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, std::size_t(got - done));
+            if (put <= 0) {
+                std::perror(argv[2]);
+                return 1;
+            }
+            done += put;
+        }
     }
+    ::close(in);
     if (argc == 4 && ::fsync(out) != 0) {
         std::perror(argv[2]);
         return 1;

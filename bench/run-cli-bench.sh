@@ -1,9 +1,10 @@
 #!/bin/bash
 # glyphcut-convert on a 4096 x 4096 one-bit sheet of 16 x 16 cells (65,536
-# glyphs, about 19 MB of text) against the floor: a program that reads a file
-# of the output's size and writes it out again. Prints both medians, the
-# ratio and the peak memory. Wall times suffer on a busy machine; the
-# processor times (user + system) less so.
+# glyphs, about 19 MB of text) against the floor: copying a file of the
+# output's size, with cp (which lets the kernel copy) and with a program that
+# reads and writes it in 128 KiB pieces. Prints the medians, the ratios and
+# the peak memory. Wall times suffer on a busy machine; the processor times
+# (user + system) less so.
 #   bench/run-cli-bench.sh [RUNS]          (build folder: $BUILD, default build/)
 set -euo pipefail
 
@@ -46,12 +47,15 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Sheet: 4096 x 4096, 1 bit, 16 x 16 cells; output $size bytes, $glyphs glyphs; $runs runs each"
 measure cli "glyphcut-convert > FILE" --stdout "$work/out.gly" -- "$convert" -x 16 -y 16 "$sheet"
+measure cp "cp" "$work/copy.gly" -- "$(command -v cp)" "$work/reference.gly" "$work/copy.gly"
 measure floor "copy-floor (read + write)" "$work/copy.gly" -- "$floor" "$work/reference.gly" "$work/copy.gly"
 measure clisync "glyphcut-convert -o FILE (fsync)" "$work/out.gly" -- "$convert" -x 16 -y 16 -o "$work/out.gly" "$sheet"
 measure floorsync "copy-floor --sync" "$work/copy.gly" -- "$floor" "$work/reference.gly" "$work/copy.gly" --sync
 
 cmp -s "$work/reference.gly" "$work/out.gly" || { echo "outputs differ" >&2; exit 1; }
-echo "Ratio to the floor, wall (goal: at most 3): $(ratio "${wall[cli]}" "${wall[floor]}")," \
+echo "Ratio to cp, wall (goal: at most 3): $(ratio "${wall[cli]}" "${wall[cp]}")," \
+     "cpu: $(ratio "${cpu[cli]}" "${cpu[cp]}")"
+echo "Ratio to copy-floor, wall: $(ratio "${wall[cli]}" "${wall[floor]}")," \
      "cpu: $(ratio "${cpu[cli]}" "${cpu[floor]}")"
 echo "Ratio with fsync, wall: $(ratio "${wall[clisync]}" "${wall[floorsync]}")," \
      "cpu: $(ratio "${cpu[clisync]}" "${cpu[floorsync]}")"
