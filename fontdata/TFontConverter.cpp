@@ -22,10 +22,10 @@ using Clock = std::chrono::steady_clock;
 
 // The clock is looked at once per this many pixels: cheap, and still far
 // below the dispatch interval.
-constexpr unsigned ClockCheckPixels = 256;
+constexpr unsigned ClockCheckPixels = 4096;
 
 // Pending rows are handed to the host at the latest when they grow past this.
-constexpr std::size_t MaxPendingBytes = std::size_t(1) << 20;
+constexpr std::size_t MaxPendingBytes = std::size_t(256) << 10;
 
 // Cell sizes are 0..65535; anything else would once have wrapped silently.
 std::uint32_t CellSize(const std::string& text)
@@ -221,6 +221,8 @@ void TFontConverter::Run()
         const bool naive = FDispatchInterval.count() <= 0;
         bool& cancelRequested = host.CancelRequested();
         TPendingRows pending;
+        if (!naive)
+            pending.Reserve(MaxPendingBytes + cellWidth + 2);
         std::uint64_t rowCount = 0;
         std::uint64_t cellsDone = 0;
         unsigned untilClockCheck = naive ? 0 : ClockCheckPixels;
