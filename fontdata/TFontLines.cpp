@@ -90,7 +90,7 @@ void TFontLines::TFree::operator()(char* data) const
     std::free(data);
 }
 
-TFontLines::TBlock TFontLines::NewBlock(std::size_t capacity)
+TFontLines::TBlock TFontLines::NewBlock(std::size_t capacity, bool required)
 {
     TBlock block;
     void* data = nullptr;
@@ -105,8 +105,11 @@ TFontLines::TBlock TFontLines::NewBlock(std::size_t capacity)
     } else {
         data = std::malloc(capacity);
     }
-    if (!data)
-        throw std::bad_alloc();
+    if (!data) {
+        if (required)
+            throw std::bad_alloc();
+        return block;
+    }
     block.Data.reset(static_cast<char*>(data));
     block.Capacity = capacity;
     return block;
@@ -120,9 +123,26 @@ TFontLines& TFontLines::operator=(TFontLines&&) noexcept = default;
 void TFontLines::Clear()
 {
     FHead.clear();
-    FBody.clear();
+    // The biggest block stays for the next text (and keeps what Reserve made).
+    if (!FBody.empty()) {
+        auto biggest = std::max_element(FBody.begin(), FBody.end(),
+            [](const TBlock& a, const TBlock& b) { return a.Capacity < b.Capacity; });
+        TBlock kept = std::move(*biggest);
+        kept.Size = 0;
+        FBody.clear();
+        FBody.push_back(std::move(kept));
+    }
     FBodyCount = 0;
     FBodyBytes = 0;
+}
+
+void TFontLines::Reserve(std::size_t bytes)
+{
+    if (!FBody.empty() && FBody.back().Capacity - FBody.back().Size >= bytes + 2)
+        return;
+    TBlock block = NewBlock(bytes + 2, false);
+    if (block.Data)
+        FBody.push_back(std::move(block));
 }
 
 void TFontLines::AppendLines(std::string_view lines)

@@ -17,7 +17,11 @@ public:
     TFontLines(TFontLines&&) noexcept;
     TFontLines& operator=(TFontLines&&) noexcept;
 
+    // Empties the text; memory from Reserve stays for the next one.
     void Clear();
+    // A hint: room for about this many bytes of lines (as written, CR LF
+    // included) in one piece. Nothing happens when the memory is not there.
+    void Reserve(std::size_t bytes);
     // One or more lines, each ended by '\n' (a missing last one is added).
     void AppendLines(std::string_view lines);
     // Replaces line `index` (from 0); an index past the end changes nothing.
@@ -44,7 +48,8 @@ private:
         std::size_t Capacity = 0;
         std::string_view View() const { return {Data.get(), Size}; }
     };
-    static TBlock NewBlock(std::size_t capacity);
+    // Throws std::bad_alloc, or with `required` false gives an empty block.
+    static TBlock NewBlock(std::size_t capacity, bool required = true);
 
     // The block and the offset where body line `index` starts.
     bool FindBodyLine(std::size_t index, std::size_t& block, std::size_t& offset) const;
