@@ -3,6 +3,7 @@
 
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
+#include "SysUtils.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
 #include "TConsoleHost.h"
@@ -11,6 +12,7 @@
 #include "TPicture.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -173,6 +175,18 @@ void WriteToStandardOutput(std::string_view bytes)
     }
 }
 
+// The size of the text the run will make, so that it can be kept in one piece.
+std::size_t ExpectedTextBytes(const TOptions& options, const TPicture& picture)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!TryStrToInt(options.XSizeText, width) || !TryStrToInt(options.YSizeText, height) || width <= 0
+        || height <= 0)
+        return 0;
+    const std::uint64_t glyphs = std::uint64_t(picture.Width() / width) * std::uint64_t(picture.Height() / height);
+    return std::size_t(glyphs * (std::uint64_t(height) * (std::uint64_t(width) + 2) + 2));
+}
+
 int Convert(const TOptions& options)
 {
     const std::string source = FullPath(*options.Input);
@@ -181,6 +195,7 @@ int Convert(const TOptions& options)
 
     TConsoleHost host(options.XSizeText, options.YSizeText, source, &picture);
     host.SetProgressHandle(STDERR_FILENO);
+    host.Lines().Reserve(ExpectedTextBytes(options, picture));
     TFontConverter converter(host);
     try {
         converter.Run();
