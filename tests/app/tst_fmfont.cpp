@@ -1,0 +1,743 @@
+// The main window as a user drives it: its form, Load, Convert, Save and
+// Cancel with their errors, the keys, and what happens when commands meet a
+// running conversion.
+#include "fmFont.h"
+
+#include "BmpWriter.h"
+#include "ImageAspect.h"
+#include "Memo.h"
+#include "TApplicationErrors.h"
+#include "TBitmap.h"
+#include "TFileDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+const QString CancelLine = QStringLiteral("Conversion cancelled at user's request.");
+
+// White cells of 8 x 16 with one black pixel each: glyph k (in column order)
+// has it in row k, column k.
+void WriteMarkedSheet(const QString& fileName, int columns, int rows)
+{
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf24bit);
+    sheet.SetSize(columns * 8, rows * 16);
+    for (int y = 0; y < sheet.Height(); ++y)
+        for (int x = 0; x < sheet.Width(); ++x)
+            sheet.SetPixel(x, y, clWhite);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const int k = (c * rows + r) % 8;
+            sheet.SetPixel(c * 8 + k, r * 16 + k, clBlack);
+        }
+    TBmpWriter::SaveToFile(fileName.toStdString(), sheet);
+}
+
+QString MarkedRow(int k, int y)
+{
+    QString row(8, u'1');
+    if (y == k)
+        row[k] = u'0';
+    return row;
+}
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("(missing)");
+    return file.readAll();
+}
+
+} // namespace
+
+class TfmMainTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+    std::unique_ptr<TfmMain> FWindow;
+    QStringList FBoxes;
+    QStringList FTitles;
+    // Answers of the next dialogs: a name for OK, nothing for Cancel.
+    QList<std::optional<QString>> FAnswers;
+    QList<TFileDialogKind> FAsked;
+    QStringList FOffered;
+    QString FSheet;
+    QString FSmallSheet;
+
+    template <class T>
+    T* Get(const char* name) const
+    {
+        T* child = FWindow->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no control %s", name);
+        return child;
+    }
+    QString File(const QString& name) const { return FDir.filePath(name); }
+    void ShowActive();
+    void ConvertSheet(const QString& fileName, const QString& x = QStringLiteral("8"),
+        const QString& y = QStringLiteral("16"));
+    void Load(const QString& fileName);
+    void Save(const QString& fileName);
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void tabOrder();
+    void boxText_data();
+    void boxText();
+    void boxTitle_data();
+    void boxTitle();
+
+    void loadGood();
+    void loadCancelledKeepsPathAndPicture();
+    void loadNotABitmapKeepsPicture();
+    void loadMissingFile();
+    void dropLoadsBitmap();
+
+    void convertColumnOrder();
+    void convertWithoutPicture();
+    void convertBadSize_data();
+    void convertBadSize();
+    void caretAndViewAfterRun();
+
+    void saveBeforeConversionIsEmpty();
+    void saveTwiceSameBytes();
+    void saveDefaultExtension_data();
+    void saveDefaultExtension();
+    void saveCannotCreate();
+    void saveWriteErrorKeepsEarlierFile();
+    void saveEqualsCommandLine();
+
+    void cancelDuringRun();
+    void viewFollowsDuringRun();
+    void ySizeChangedDuringRun_data();
+    void ySizeChangedDuringRun();
+    void mnemonics();
+    void altCDuringRun();
+    void secondConvertDuringRun();
+    void loadDuringRun();
+    void closeDuringRun();
+};
+
+void TfmMainTest::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    FSheet = File(QStringLiteral("marked-4x8.bmp"));
+    WriteMarkedSheet(FSheet, 4, 8);
+    FSmallSheet = File(QStringLiteral("marked-2x2.bmp"));
+    WriteMarkedSheet(FSmallSheet, 2, 2);
+    TApplicationErrors::BoxHook = [this](const QString& title, const QString& text) {
+        FTitles.append(title);
+        FBoxes.append(text);
+    };
+    TFileDialog::ExecuteHook = [this](TFileDialog& dialog) {
+        FAsked.append(dialog.Kind());
+        FOffered.append(dialog.FileName());
+        if (FAnswers.isEmpty())
+            return false;
+        const std::optional<QString> answer = FAnswers.takeFirst();
+        if (!answer)
+            return false;
+        dialog.SetFileName(*answer);
+        return true;
+    };
+}
+
+void TfmMainTest::init()
+{
+    FBoxes.clear();
+    FTitles.clear();
+    FAnswers.clear();
+    FAsked.clear();
+    FOffered.clear();
+    FWindow = std::make_unique<TfmMain>();
+}
+
+void TfmMainTest::cleanup()
+{
+    FWindow.reset();
+}
+
+void TfmMainTest::ShowActive()
+{
+    FWindow->show();
+    QApplication::setActiveWindow(FWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+}
+
+void TfmMainTest::Load(const QString& fileName)
+{
+    FAnswers.append(fileName);
+    Get<QPushButton>("btLoad")->click();
+}
+
+void TfmMainTest::Save(const QString& fileName)
+{
+    FAnswers.append(fileName);
+    Get<QPushButton>("btSave")->click();
+}
+
+void TfmMainTest::ConvertSheet(const QString& fileName, const QString& x, const QString& y)
+{
+    Load(fileName);
+    Get<QLineEdit>("edHSz")->setText(x);
+    Get<QLineEdit>("edVSz")->setText(y);
+    Get<QPushButton>("btConv")->click();
+}
+
+void TfmMainTest::form()
+{
+    TfmMain& w = *FWindow;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Font Convertor"));
+    QCOMPARE(w.size(), QSize(506, 295));
+    ShowActive();
+    QCOMPARE(Get<QWidget>("panLeftbar")->geometry(), QRect(0, 0, 105, 270));
+    QCOMPARE(Get<QWidget>("panButtons")->geometry(), QRect(1, 80, 103, 189));
+    QCOMPARE(Get<TImageAspect>("Image1")->geometry(), QRect(1, 1, 103, 79));
+    QVERIFY(Get<TImageAspect>("Image1")->Center());
+    QCOMPARE(Get<QWidget>("panInfo")->geometry(), QRect(0, 270, 506, 25));
+    QCOMPARE(Get<QLabel>("panInfo")->text(), QStringLiteral("Bitmap to FontData conversion tool by T. R. Helm"));
+    QCOMPARE(Get<QWidget>("panMemo")->geometry(), QRect(110, 0, 396, 270));
+
+    const struct {
+        const char* Name;
+        QString Text;
+        QRect Geometry;
+    } buttons[] = {
+        {"btLoad", QStringLiteral("&Load Bitmap"), QRect(8, 6, 89, 25)},
+        {"btConv", QStringLiteral("&Convert"), QRect(8, 38, 89, 25)},
+        {"btSave", QStringLiteral("&Save Font Data"), QRect(8, 70, 89, 25)},
+        {"btCancel", QStringLiteral("&Cancel"), QRect(8, 104, 89, 25)},
+    };
+    for (const auto& button : buttons) {
+        QCOMPARE(Get<QPushButton>(button.Name)->text(), button.Text);
+        QCOMPARE(Get<QPushButton>(button.Name)->geometry(), button.Geometry);
+    }
+    QVERIFY(!Get<QPushButton>("btCancel")->isEnabled());
+    QCOMPARE(Get<QLabel>("Label1")->text(), QStringLiteral("X Size:"));
+    QCOMPARE(Get<QLabel>("Label1")->pos(), QPoint(8, 144));
+    QCOMPARE(Get<QLabel>("Label2")->text(), QStringLiteral("Y Size:"));
+    QCOMPARE(Get<QLineEdit>("edHSz")->text(), QStringLiteral("8"));
+    QCOMPARE(Get<QLineEdit>("edHSz")->geometry(), QRect(48, 136, 49, 21));
+    QCOMPARE(Get<QLineEdit>("edVSz")->text(), QStringLiteral("16"));
+    QCOMPARE(Get<QLineEdit>("edVSz")->geometry(), QRect(48, 160, 49, 21));
+
+    auto* splitter = Get<QSplitter>("RxSplitter1");
+    QCOMPARE(splitter->handleWidth(), 5);
+    QCOMPARE(splitter->handle(1)->toolTip(), QStringLiteral("Drag me to resize the two panels beside me!"));
+    QCOMPARE(FWindow->LineCount(), 0);
+    QVERIFY(!Get<QProgressBar>("pbProgress")->isVisible());
+
+    // Dragging the splitter widens the left bar; the picture view refits.
+    splitter->setSizes({205, 296});
+    QCOMPARE(Get<QWidget>("panLeftbar")->width(), 205);
+    QCOMPARE(Get<TImageAspect>("Image1")->width(), 203);
+}
+
+void TfmMainTest::tabOrder()
+{
+    const char* chain[] = {"Image1", "btLoad", "btConv", "btSave", "edHSz", "edVSz", "btCancel", "Memo1"};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+        QWidget* next = Get<QWidget>(chain[i])->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus && next != Get<QWidget>(chain[i + 1]))
+            next = next->nextInFocusChain();
+        QCOMPARE(next->objectName(), QString::fromLatin1(chain[i + 1]));
+    }
+}
+
+void TfmMainTest::boxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Stream write error" << "Stream write error.";
+    QTest::newRow("period") << "Done." << "Done.";
+    QTest::newRow("closing quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
+    QTest::newRow("ends in '-' (45)") << "a -" << "a -";
+    QTest::newRow("ends in ')' (41)") << "(a)" << "(a)";
+    QTest::newRow("ends in '/' (47)") << "Cannot open file /tmp/" << "Cannot open file /tmp/.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TfmMainTest::boxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(TApplicationErrors::BoxText(message), shown);
+}
+
+void TfmMainTest::boxTitle_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "glyphcut" << "glyphcut";
+    QTest::newRow("upper case with extension") << "GLYPHCUT.EXE" << "Glyphcut";
+    QTest::newRow("first dot ends it") << "Font.Tool.exe" << "Font";
+}
+
+void TfmMainTest::boxTitle()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(TApplicationErrors::TitleFromFileName(fileName), title);
+}
+
+void TfmMainTest::loadGood()
+{
+    Load(FSheet);
+    QCOMPARE(FAsked, QList<TFileDialogKind>{fkOpen});
+    QCOMPARE(FWindow->FileName(), FSheet);
+    QCOMPARE(FWindow->Image()->Picture().Width(), 32);
+    QCOMPARE(FWindow->Image()->Picture().Height(), 128);
+    QVERIFY(FBoxes.isEmpty());
+    // The next showing offers the name chosen before.
+    Load(FSmallSheet);
+    QCOMPARE(FOffered.last(), FSheet);
+}
+
+void TfmMainTest::loadCancelledKeepsPathAndPicture()
+{
+    Load(FSheet);
+    FAnswers.append(std::nullopt);
+    Get<QPushButton>("btLoad")->click();
+    QCOMPARE(FAsked.size(), 2);
+    QCOMPARE(FWindow->FileName(), FSheet);
+    QCOMPARE(FWindow->Image()->Picture().Width(), 32);
+    QVERIFY(FBoxes.isEmpty());
+}
+
+void TfmMainTest::loadNotABitmapKeepsPicture()
+{
+    Load(FSheet);
+    const QString text = File(QStringLiteral("not-a-bitmap.bmp"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is text, not a picture\n");
+    file.close();
+    Load(text);
+    QCOMPARE(FBoxes, QStringList{QStringLiteral("Bitmap image is not valid.")});
+    QCOMPARE(FTitles.first(), TApplicationErrors::BoxTitle());
+    QCOMPARE(FWindow->Image()->Picture().Width(), 32);
+    QCOMPARE(FWindow->FileName(), text);
+    Get<QPushButton>("btConv")->click();
+    QCOMPARE(FWindow->Line(2), QStringLiteral("# Converted from ") + text);
+    QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
+}
+
+void TfmMainTest::loadMissingFile()
+{
+    const QString missing = File(QStringLiteral("missing.bmp"));
+    Load(missing);
+    QCOMPARE(FBoxes, QStringList{QStringLiteral("Cannot open file %1.").arg(missing)});
+    // Nothing held before: the picture now holds an empty bitmap.
+    QVERIFY(FWindow->Image()->PictureSet());
+    QCOMPARE(FWindow->Image()->Picture().Width(), 0);
+}
+
+void TfmMainTest::dropLoadsBitmap()
+{
+    ShowActive();
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(File(QStringLiteral("notes.txt")))});
+    QDragEnterEvent refused(QPoint(200, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FWindow.get(), &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(FSheet)});
+    QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FWindow.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FWindow.get(), &drop);
+    QCOMPARE(FWindow->FileName(), FSheet);
+    QCOMPARE(FWindow->Image()->Picture().Width(), 32);
+    QVERIFY(FAsked.isEmpty());
+}
+
+void TfmMainTest::convertColumnOrder()
+{
+    ConvertSheet(FSmallSheet);
+    QVERIFY2(FBoxes.isEmpty(), qPrintable(FBoxes.join(u'\n')));
+    const QStringList lines = FWindow->Lines();
+    QCOMPARE(lines.size(), 5 + 4 * 17);
+    QCOMPARE(lines[0], QStringLiteral("# Created using Glyphsmith 1.00 by T. Helm"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("# See ")) && lines[1].endsWith(QStringLiteral(" for more info")));
+    QCOMPARE(lines[2], QStringLiteral("# Converted from ") + FSmallSheet);
+    QCOMPARE(lines[3], QStringLiteral("4"));
+    QCOMPARE(lines[4], QStringLiteral("16"));
+    // Top-left, bottom-left, top-right, bottom-right.
+    for (int k = 0; k < 4; ++k) {
+        for (int y = 0; y < 16; ++y)
+            QCOMPARE(lines[5 + k * 17 + y], MarkedRow(k, y));
+        QCOMPARE(lines[5 + k * 17 + 16], QString());
+    }
+    QVERIFY(!Get<QPushButton>("btCancel")->isEnabled());
+    QVERIFY(!Get<QProgressBar>("pbProgress")->isVisible());
+}
+
+void TfmMainTest::convertWithoutPicture()
+{
+    Get<QPushButton>("btConv")->click();
+    QCOMPARE(FWindow->LineCount(), 5);
+    QCOMPARE(FWindow->Line(2), QStringLiteral("# Converted from "));
+    QCOMPARE(FWindow->Line(3), QStringLiteral("0"));
+    QCOMPARE(FWindow->Line(4), QStringLiteral("16"));
+}
+
+void TfmMainTest::convertBadSize_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("X not an integer") << "abc" << "16" << "'abc' is not a valid integer value." << 73;
+    QTest::newRow("Y with a trailing blank") << "8" << "16 " << "'16 ' is not a valid integer value." << 73;
+    QTest::newRow("X of 0") << "0" << "16" << "Division by zero." << 5;
+    QTest::newRow("Y of 0") << "8" << "0" << "Division by zero." << 5;
+}
+
+void TfmMainTest::convertBadSize()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QString, box);
+    QFETCH(int, lines);
+    ConvertSheet(FSmallSheet);
+    ConvertSheet(FSmallSheet, x, y);
+    QCOMPARE(FBoxes, QStringList{box});
+    // A size that is no integer leaves the earlier result.
+    QCOMPARE(FWindow->LineCount(), lines);
+    QVERIFY(!Get<QPushButton>("btCancel")->isEnabled());
+    QVERIFY(!FWindow->Running());
+}
+
+void TfmMainTest::caretAndViewAfterRun()
+{
+    ShowActive();
+    ConvertSheet(FSheet);
+    auto* memo = Get<TMemo>("Memo1");
+    QCOMPARE(memo->CaretLine(), 0);
+    QCOMPARE(memo->CaretColumn(), FWindow->Line(0).size());
+    QCOMPARE(memo->TopLine(), 0);
+}
+
+void TfmMainTest::saveBeforeConversionIsEmpty()
+{
+    const QString target = File(QStringLiteral("empty.gly"));
+    Save(target);
+    QCOMPARE(FAsked, QList<TFileDialogKind>{fkSave});
+    QVERIFY(FBoxes.isEmpty());
+    QCOMPARE(ReadAll(target), QByteArray());
+}
+
+void TfmMainTest::saveTwiceSameBytes()
+{
+    ConvertSheet(FSmallSheet);
+    const QString first = File(QStringLiteral("first.gly"));
+    const QString second = File(QStringLiteral("second.gly"));
+    Save(first);
+    Save(second);
+    QCOMPARE(FOffered.last(), first);
+    const QByteArray bytes = ReadAll(first);
+    QCOMPARE(ReadAll(second), bytes);
+    QVERIFY(bytes.startsWith("# Created using Glyphsmith 1.00 by T. Helm\r\n"));
+    QVERIFY(bytes.endsWith("11111111\r\n\r\n"));
+    QCOMPARE(bytes.count('\n'), 5 + 4 * 17);
+    QCOMPARE(bytes.count('\r'), 5 + 4 * 17);
+}
+
+void TfmMainTest::saveDefaultExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "font" << "font.gly";
+    QTest::newRow("another extension") << "font.txt" << "font.txt";
+    QTest::newRow("already .gly") << "font.gly" << "font.gly";
+}
+
+void TfmMainTest::saveDefaultExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    ConvertSheet(FSmallSheet);
+    Save(File(typed));
+    QVERIFY(QFileInfo::exists(File(written)));
+    QCOMPARE(ReadAll(File(written)), FWindow->FontDataBytes());
+    QFile::remove(File(written));
+}
+
+void TfmMainTest::saveCannotCreate()
+{
+    const QString target = File(QStringLiteral("no-such-folder/font.gly"));
+    Save(target);
+    QCOMPARE(FBoxes, QStringList{QStringLiteral("Cannot create file %1.").arg(target)});
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TfmMainTest::saveWriteErrorKeepsEarlierFile()
+{
+    // A file size limit stands in for a full disk.
+    ConvertSheet(FSmallSheet);
+    const QString target = File(QStringLiteral("kept.gly"));
+    Save(target);
+    const QByteArray earlier = ReadAll(target);
+    const QString big = File(QStringLiteral("marked-16x16.bmp"));
+    WriteMarkedSheet(big, 16, 16);
+    ConvertSheet(big);
+    QVERIFY(FWindow->FontDataBytes().size() > 4 * 8192);
+
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Save(target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(FBoxes, QStringList{QStringLiteral("Stream write error.")});
+    QCOMPARE(ReadAll(target), earlier);
+    QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("kept.gly*")}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TfmMainTest::saveEqualsCommandLine()
+{
+#ifndef GLYPHCUT_CONVERT
+    QSKIP("glyphcut-convert is not built");
+#else
+    ConvertSheet(FSheet);
+    const QString gui = File(QStringLiteral("gui.gly"));
+    const QString cli = File(QStringLiteral("cli.gly"));
+    Save(gui);
+    QProcess process;
+    process.start(QStringLiteral(GLYPHCUT_CONVERT),
+        {QStringLiteral("-x"), QStringLiteral("8"), QStringLiteral("-y"), QStringLiteral("16"), QStringLiteral("-o"), cli,
+            FSheet});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(ReadAll(gui), ReadAll(cli));
+#endif
+}
+
+void TfmMainTest::cancelDuringRun()
+{
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    int dispatches = 0;
+    bool sawRun = false;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches == 300) {
+            sawRun = Get<QPushButton>("btCancel")->isEnabled() && !Get<QProgressBar>("pbProgress")->isHidden();
+            QTest::mouseClick(Get<QPushButton>("btCancel"), Qt::LeftButton);
+        }
+    };
+    Get<QPushButton>("btConv")->click();
+    QVERIFY(sawRun);
+    const QStringList lines = FWindow->Lines();
+    QCOMPARE(lines.last(), CancelLine);
+    QCOMPARE(lines[3], QString());
+    QCOMPARE(lines[4], QString());
+    // 299 pixels made 37 whole rows; the row being built is dropped.
+    QCOMPARE(lines.size(), 5 + 37 + 2 + 1);
+    QVERIFY(!FWindow->CancelRequested());
+    QVERIFY(!Get<QPushButton>("btCancel")->isEnabled());
+    QVERIFY(Get<QProgressBar>("pbProgress")->isHidden());
+    QVERIFY(FBoxes.isEmpty());
+
+    // The next run starts without a pending cancel.
+    FWindow->DispatchHook = nullptr;
+    Get<QPushButton>("btConv")->click();
+    QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
+    QVERIFY(!FWindow->Lines().contains(CancelLine));
+
+    const QString saved = File(QStringLiteral("cancelled.gly"));
+    FWindow->DispatchHook = [&] {
+        if (++dispatches == 1000)
+            Get<QPushButton>("btCancel")->click();
+    };
+    Get<QPushButton>("btConv")->click();
+    Save(saved);
+    QVERIFY(ReadAll(saved).endsWith("Conversion cancelled at user's request.\r\n"));
+}
+
+void TfmMainTest::viewFollowsDuringRun()
+{
+    ShowActive();
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    auto* memo = Get<TMemo>("Memo1");
+    int dispatches = 0;
+    bool followed = true;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches % 500 == 0 && memo->LineCount() > memo->VisibleLines()) {
+            followed = followed && memo->CaretLine() == memo->LineCount()
+                && memo->TopLine() + memo->VisibleLines() > memo->LineCount();
+        }
+    };
+    Get<QPushButton>("btConv")->click();
+    QVERIFY(dispatches > 4000);
+    QVERIFY(followed);
+}
+
+void TfmMainTest::ySizeChangedDuringRun_data()
+{
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("line4");
+    QTest::newRow("not an integer") << "abc" << "'abc' is not a valid integer value." << "";
+    QTest::newRow("0") << "0" << "Division by zero." << "";
+    QTest::newRow("8") << "8" << "" << "64";
+}
+
+void TfmMainTest::ySizeChangedDuringRun()
+{
+    QFETCH(QString, y);
+    QFETCH(QString, box);
+    QFETCH(QString, line4);
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    int dispatches = 0;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches == 50)
+            Get<QLineEdit>("edVSz")->setText(y);
+    };
+    Get<QPushButton>("btConv")->click();
+    QCOMPARE(FBoxes, box.isEmpty() ? QStringList() : QStringList{box});
+    // Every glyph line is there: the cells were cut by the first Y.
+    QCOMPARE(FWindow->LineCount(), 5 + 32 * 17);
+    QCOMPARE(FWindow->Line(3), line4);
+    QCOMPARE(FWindow->Line(4), box.isEmpty() ? y : QString());
+}
+
+void TfmMainTest::mnemonics()
+{
+    ShowActive();
+    FAnswers.append(FSmallSheet);
+    QTest::keyClick(FWindow.get(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(FAsked, QList<TFileDialogKind>{fkOpen});
+    QCOMPARE(FWindow->FileName(), FSmallSheet);
+
+    QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
+    QTest::keyClick(FWindow.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(runs.count(), 1);
+    QCOMPARE(FWindow->Line(3), QStringLiteral("4"));
+
+    FAnswers.append(std::nullopt);
+    QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(FAsked.size(), 2);
+    QCOMPARE(FAsked.last(), fkSave);
+}
+
+void TfmMainTest::altCDuringRun()
+{
+    ShowActive();
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
+    int dispatches = 0;
+    bool cancelEnabled = false;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches != 100)
+            return;
+        cancelEnabled = Get<QPushButton>("btCancel")->isEnabled();
+        QTest::keyClick(FWindow.get(), Qt::Key_C, Qt::AltModifier);
+        // The button's press shows for a moment before it clicks.
+        QTRY_VERIFY(FWindow->CancelRequested());
+    };
+    Get<QPushButton>("btConv")->click();
+    QVERIFY(cancelEnabled);
+    QCOMPARE(runs.count(), 2);
+    QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
+    QVERIFY(!FWindow->Lines().contains(CancelLine));
+}
+
+void TfmMainTest::secondConvertDuringRun()
+{
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
+    int dispatches = 0;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches == 200) {
+            QTest::mouseClick(Get<QPushButton>("btConv"), Qt::LeftButton);
+            // Still inside the first run: the second waits for its end.
+            QCOMPARE(runs.count(), 0);
+        }
+    };
+    Get<QPushButton>("btConv")->click();
+    QCOMPARE(runs.count(), 2);
+    const QStringList lines = FWindow->Lines();
+    QCOMPARE(lines.size(), 5 + 32 * 17);
+    QCOMPARE(lines.count(lines[0]), 1);
+    QVERIFY(!lines.contains(CancelLine));
+    QCOMPARE(lines[3], QStringLiteral("32"));
+}
+
+void TfmMainTest::loadDuringRun()
+{
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    int dispatches = 0;
+    bool runningAtDialog = true;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches == 200) {
+            FAnswers.append(FSmallSheet);
+            QTest::mouseClick(Get<QPushButton>("btLoad"), Qt::LeftButton);
+        }
+    };
+    const auto hook = TFileDialog::ExecuteHook;
+    TFileDialog::ExecuteHook = [&](TFileDialog& dialog) {
+        runningAtDialog = FWindow->Running();
+        return hook(dialog);
+    };
+    Get<QPushButton>("btConv")->click();
+    TFileDialog::ExecuteHook = hook;
+    QVERIFY(!runningAtDialog);
+    QCOMPARE(FWindow->Lines().last(), CancelLine);
+    QCOMPARE(FWindow->FileName(), FSmallSheet);
+    QCOMPARE(FWindow->Image()->Picture().Width(), 16);
+}
+
+void TfmMainTest::closeDuringRun()
+{
+    ShowActive();
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    Load(FSheet);
+    int dispatches = 0;
+    bool stayedOpen = false;
+    FWindow->DispatchHook = [&] {
+        if (++dispatches == 200) {
+            FWindow->close();
+            stayedOpen = FWindow->isVisible();
+        }
+    };
+    Get<QPushButton>("btConv")->click();
+    QVERIFY(stayedOpen);
+    QVERIFY(!FWindow->isVisible());
+    QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
+    QVERIFY(!FWindow->Lines().contains(CancelLine));
+}
+
+QTEST_MAIN(TfmMainTest)
+#include "tst_fmfont.moc"
