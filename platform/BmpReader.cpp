@@ -144,7 +144,7 @@ void ClearTail(std::uint8_t* row, std::int64_t width, unsigned bits)
         row[used / 8] &= std::uint8_t(0xFF00u >> (used % 8));
 }
 
-THeader ReadHeader(const std::uint8_t* data, std::size_t size)
+THeader ReadHeader(const std::uint8_t* data, std::uint64_t size)
 {
     THeader h;
     h.Size = Get32(data + FileHeaderSize);
@@ -221,15 +221,15 @@ THeader ReadHeader(const std::uint8_t* data, std::size_t size)
     return h;
 }
 
-void DecodeRle(const std::uint8_t* data, std::size_t size, std::size_t start, const THeader& h,
-               TBitmap& bitmap)
+// data holds the run-length data up to the end of the file.
+void DecodeRle(const std::uint8_t* data, std::size_t size, const THeader& h, TBitmap& bitmap)
 {
     const bool four = h.Compression == BI_RLE4;
     const std::int64_t width = h.Width;
     const std::int64_t height = h.Height;
     std::int64_t x = 0;
     std::int64_t y = 0;
-    std::size_t p = start;
+    std::size_t p = 0;
 
     // Pixels past the right edge or the top row are dropped; every step
     // consumes input, so the loop ends with the data at the latest. Data that
@@ -284,27 +284,61 @@ void DecodeRle(const std::uint8_t* data, std::size_t size, std::size_t start, co
     }
 }
 
-void Decode(const std::uint8_t* data, std::size_t size, TBitmap& bitmap)
+// Where the parts of a file lie and what they hold, from its headers, all
+// checked against the size of the file.
+struct TLayout {
+    THeader Header;
+    bool Bitfields = false;
+    bool Indexed = false;
+    bool Compressed = false;
+    TPixelFormat Format = pf24bit;
+    std::vector<TColor> Palette;
+    std::uint64_t PixelStart = 0;
+    std::uint64_t SourceStride = 0;
+    // The bytes of a row without its padding.
+    std::uint64_t RowBytes = 0;
+
+    // Uncompressed rows of the bitmap's own depth and padding.
+    bool PlainRows() const
+    {
+        return !Compressed && !Bitfields && Header.BitCount != 2 && Header.BitCount != 16;
+    }
+    // The uncompressed pixel bytes that the file must hold; the last row may
+    // lack its padding.
+    std::uint64_t PlainBytes() const
+    {
+        return std::uint64_t(Header.Height - 1) * SourceStride + RowBytes;
+    }
+};
+
+// The headers, masks and colour table of every file lie within this many
+// bytes from its start, so that these are all a layout needs to be read.
+constexpr std::size_t LayoutBytes = 4096;
+static_assert(LayoutBytes >= FileHeaderSize + 124 + 16 + 256 * 4);
+
+// data holds the file's first min(fileSize, LayoutBytes) bytes (fileSize > 0).
+TLayout ReadLayout(const std::uint8_t* data, std::uint64_t fileSize)
 {
-    if (size == 0)
-        return;
-    if (size < 2)
+    if (fileSize < 2)
         ReadError();
     if (data[0] != 'B' || data[1] != 'M')
         Invalid();
-    if (size < FileHeaderSize + 4)
+    if (fileSize < FileHeaderSize + 4)
         ReadError();
     const std::uint32_t offBits = Get32(data + 10);
-    THeader h = ReadHeader(data, size);
-    const bool bitfields = h.Compression == BI_BITFIELDS || h.Compression == BI_ALPHABITFIELDS;
+    TLayout l;
+    l.Header = ReadHeader(data, fileSize);
+    THeader& h = l.Header;
+    l.Bitfields = h.Compression == BI_BITFIELDS || h.Compression == BI_ALPHABITFIELDS;
+    l.Compressed = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
 
     // The masks: inside the larger headers, else right after the 40-byte one.
     std::uint64_t tableStart = FileHeaderSize + h.Size;
-    if (bitfields) {
+    if (l.Bitfields) {
         const std::uint8_t* masks = data + FileHeaderSize + 40;
         if (h.Size < 52) {
             const std::uint64_t maskBytes = h.Compression == BI_ALPHABITFIELDS ? 16 : 12;
-            if (tableStart + maskBytes > size)
+            if (tableStart + maskBytes > fileSize)
                 ReadError();
             tableStart += maskBytes;
         }
@@ -318,58 +352,62 @@ void Decode(const std::uint8_t* data, std::size_t size, TBitmap& bitmap)
 
     // The colour table: biClrUsed entries, else a full one, but never reaching
     // into the pixel data where bfOffBits says they start (short tables).
-    const bool indexed = h.BitCount <= 8;
+    l.Indexed = h.BitCount <= 8;
     const std::uint64_t entrySize = h.Kind == hkCore ? 3 : 4;
     std::uint64_t colours = h.ColorsUsed;
-    if (indexed) {
+    if (l.Indexed) {
         const std::uint64_t limit = std::uint64_t(1) << h.BitCount;
         if (colours > limit)
             Invalid();
         if (colours == 0)
             colours = limit;
     }
-    std::uint64_t pixelStart;
     if (offBits >= tableStart) {
-        if (indexed && tableStart + colours * entrySize > offBits)
+        if (l.Indexed && tableStart + colours * entrySize > offBits)
             colours = (offBits - tableStart) / entrySize;
-        pixelStart = offBits;
+        l.PixelStart = offBits;
     } else {
-        pixelStart = tableStart + colours * entrySize;
+        l.PixelStart = tableStart + colours * entrySize;
     }
-    if (indexed && tableStart + colours * entrySize > size)
+    if (l.Indexed && tableStart + colours * entrySize > fileSize)
         ReadError();
-    if (pixelStart > size)
+    if (l.PixelStart > fileSize)
         ReadError();
 
-    const TPixelFormat format = TargetFormat(h.BitCount);
-    const std::uint64_t targetStride = TBitmap::StrideFor(int(h.Width), format);
+    l.Format = TargetFormat(h.BitCount);
+    const std::uint64_t targetStride = TBitmap::StrideFor(int(h.Width), l.Format);
     if (targetStride > TBitmap::MaxPixelBytes / std::uint64_t(h.Height))
         OutOfResources();
 
-    const std::uint64_t available = size - pixelStart;
-    const std::uint64_t sourceStride = (std::uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
-    const std::uint64_t rowBytes = (std::uint64_t(h.Width) * h.BitCount + 7) / 8;
-    const bool compressed = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
-    // The last row may lack its padding.
-    if (!compressed && (h.Height - 1) * sourceStride + rowBytes > available)
+    l.SourceStride = (std::uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
+    l.RowBytes = (std::uint64_t(h.Width) * h.BitCount + 7) / 8;
+    if (!l.Compressed && l.PlainBytes() > fileSize - l.PixelStart)
         ReadError();
 
-    std::vector<TColor> palette;
-    if (indexed) {
-        palette.reserve(std::size_t(colours));
+    if (l.Indexed) {
+        l.Palette.reserve(std::size_t(colours));
         const std::uint8_t* entry = data + tableStart;
         for (std::uint64_t i = 0; i < colours; ++i, entry += entrySize)
-            palette.push_back(RGB(entry[2], entry[1], entry[0]));
+            l.Palette.push_back(RGB(entry[2], entry[1], entry[0]));
     }
+    return l;
+}
 
-    bitmap.SetPixelFormat(format);
-    bitmap.SetSize(int(h.Width), int(h.Height));
-    if (indexed)
-        bitmap.SetPalette(palette);
+// Gives the bitmap the layout's size, depth and colour table, all pixels 0.
+void Allocate(const TLayout& l, TBitmap& bitmap)
+{
+    bitmap.SetPixelFormat(l.Format);
+    bitmap.SetSize(int(l.Header.Width), int(l.Header.Height));
+    if (l.Indexed)
+        bitmap.SetPalette(l.Palette);
+}
 
-    const std::uint8_t* pixels = data + pixelStart;
-    if (compressed) {
-        DecodeRle(data, size, std::size_t(pixelStart), h, bitmap);
+// pixels holds the file from the layout's PixelStart to its end.
+void DecodePixels(const TLayout& l, const std::uint8_t* pixels, std::size_t available, TBitmap& bitmap)
+{
+    const THeader& h = l.Header;
+    if (l.Compressed) {
+        DecodeRle(pixels, available, h, bitmap);
         return;
     }
 
@@ -377,7 +415,7 @@ void Decode(const std::uint8_t* data, std::size_t size, TBitmap& bitmap)
     const int width = int(h.Width);
     auto sourceRow = [&](int y) {
         const int fileRow = h.TopDown ? y : height - 1 - y;
-        return pixels + std::size_t(fileRow) * sourceStride;
+        return pixels + std::size_t(fileRow) * l.SourceStride;
     };
 
     if (h.BitCount == 2) {
@@ -390,12 +428,12 @@ void Decode(const std::uint8_t* data, std::size_t size, TBitmap& bitmap)
         return;
     }
 
-    if (h.BitCount == 16 || bitfields) {
+    if (!l.PlainRows()) {
         const TChannel red(h.Masks[0]);
         const TChannel green(h.Masks[1]);
         const TChannel blue(h.Masks[2]);
         const unsigned bytes = h.BitCount / 8;
-        const unsigned targetBytes = format == pf32bit ? 4 : 3;
+        const unsigned targetBytes = l.Format == pf32bit ? 4 : 3;
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* src = sourceRow(y);
             std::uint8_t* dst = bitmap.ScanLine(y);
@@ -416,10 +454,33 @@ void Decode(const std::uint8_t* data, std::size_t size, TBitmap& bitmap)
     // Same depth, same row padding: one copy per row.
     for (int y = 0; y < height; ++y) {
         std::uint8_t* dst = bitmap.ScanLine(y);
-        std::memcpy(dst, sourceRow(y), std::size_t(rowBytes));
-        if (indexed)
+        std::memcpy(dst, sourceRow(y), std::size_t(l.RowBytes));
+        if (l.Indexed)
             ClearTail(dst, width, h.BitCount);
     }
+}
+
+// Plain rows read straight into the bitmap come in the file's row order;
+// this puts them top row first and clears what lies past the width.
+void FinishPlainRows(const TLayout& l, TBitmap& bitmap)
+{
+    const int height = bitmap.Height();
+    const std::size_t stride = bitmap.BytesPerLine();
+    if (!l.Header.TopDown)
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(bitmap.ScanLine(y), bitmap.ScanLine(y) + stride, bitmap.ScanLine(height - 1 - y));
+    if (l.Indexed)
+        for (int y = 0; y < height; ++y)
+            ClearTail(bitmap.ScanLine(y), l.Header.Width, l.Header.BitCount);
+}
+
+void ReadExactly(std::ifstream& file, std::uint64_t offset, std::uint8_t* out, std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    file.seekg(std::streamoff(offset), std::ios::beg);
+    if (!file || !file.read(reinterpret_cast<char*>(out), std::streamsize(count)))
+        ReadError();
 }
 
 } // namespace
@@ -433,27 +494,42 @@ void TBmpReader::LoadFromFile(const std::string& fileName, TBitmap& target)
     if (!file)
         throw EPlatformError(Format(PlatformMessages::SFOpenError, FullPath(fileName)));
 
-    std::vector<std::uint8_t> bytes;
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
-    file.seekg(0, std::ios::beg);
     if (length < 0 || !file)
         ReadError();
-    try {
-        bytes.resize(std::size_t(length));
-    } catch (const std::bad_alloc&) {
-        OutOfResources();
-    } catch (const std::length_error&) {
-        OutOfResources();
+    const std::uint64_t size = std::uint64_t(length);
+    TBitmap loaded;
+    if (size > 0) {
+        std::uint8_t head[LayoutBytes] = {};
+        ReadExactly(file, 0, head, std::min<std::uint64_t>(size, LayoutBytes));
+        const TLayout layout = ReadLayout(head, size);
+        Allocate(layout, loaded);
+        if (layout.PlainRows()) {
+            // The file's rows have the bitmap's own padding: one read fills it.
+            ReadExactly(file, layout.PixelStart, loaded.ScanLine(0), layout.PlainBytes());
+            FinishPlainRows(layout, loaded);
+        } else {
+            std::vector<std::uint8_t> pixels;
+            try {
+                pixels.resize(std::size_t(size - layout.PixelStart));
+            } catch (const std::exception&) {
+                OutOfResources();
+            }
+            ReadExactly(file, layout.PixelStart, pixels.data(), pixels.size());
+            DecodePixels(layout, pixels.data(), pixels.size(), loaded);
+        }
     }
-    if (length > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), length))
-        ReadError();
-    LoadFromBuffer(bytes.data(), bytes.size(), target);
+    target.TakeFrom(std::move(loaded));
 }
 
 void TBmpReader::LoadFromBuffer(const std::uint8_t* data, std::size_t size, TBitmap& target)
 {
     TBitmap loaded;
-    Decode(data, size, loaded);
+    if (size > 0) {
+        const TLayout layout = ReadLayout(data, size);
+        Allocate(layout, loaded);
+        DecodePixels(layout, data + layout.PixelStart, std::size_t(size - layout.PixelStart), loaded);
+    }
     target.TakeFrom(std::move(loaded));
 }

@@ -30,18 +30,47 @@ constexpr const char* Invalid = "Bitmap image is not valid";
 constexpr const char* ReadError = "Stream read error";
 constexpr const char* OutOfResources = "Out of system resources";
 
+// A file that holds the bytes under test, for the reader's file path.
+std::string WriteTemporary(const TBytes& bytes)
+{
+    static QTemporaryDir dir;
+    const std::string name = dir.filePath("picture.bmp").toStdString();
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return name;
+}
+
+bool SameBitmap(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()
+        || a.Palette() != b.Palette())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.BytesPerLine()) != 0)
+            return false;
+    return true;
+}
+
+// Loads from memory and from a file, which must give the same bitmap.
 std::unique_ptr<TBitmap> Load(const TBytes& bytes)
 {
     auto bitmap = std::make_unique<TBitmap>();
     TBmpReader::LoadFromBuffer(bytes.data(), bytes.size(), *bitmap);
+    TBitmap fromFile;
+    TBmpReader::LoadFromFile(WriteTemporary(bytes), fromFile);
+    if (!SameBitmap(*bitmap, fromFile))
+        QTest::qFail("The file gave another bitmap than the same bytes in memory", __FILE__, __LINE__);
     return bitmap;
 }
 
 // The error text of a load, empty when it succeeds.
-QString LoadError(const TBytes& bytes, TBitmap& target)
+QString LoadError(const TBytes& bytes, TBitmap& target, bool fromFile)
 {
     try {
-        TBmpReader::LoadFromBuffer(bytes.data(), bytes.size(), target);
+        if (fromFile)
+            TBmpReader::LoadFromFile(WriteTemporary(bytes), target);
+        else
+            TBmpReader::LoadFromBuffer(bytes.data(), bytes.size(), target);
     } catch (const EPlatformError& error) {
         return QString::fromUtf8(error.what());
     }
@@ -735,22 +764,19 @@ void TestBmpReader::errors()
     QFETCH(TBytes, bytes);
     QFETCH(QString, message);
 
-    TBitmap target;
-    SetPrevious(target);
-    TBitmap before;
-    SetPrevious(before);
-    int changes = 0;
-    target.OnChange = [&] { ++changes; };
-    QCOMPARE(LoadError(bytes, target), message);
+    for (bool fromFile : {false, true}) {
+        TBitmap target;
+        SetPrevious(target);
+        TBitmap before;
+        SetPrevious(before);
+        int changes = 0;
+        target.OnChange = [&] { ++changes; };
+        QCOMPARE(LoadError(bytes, target, fromFile), message);
 
-    // The target keeps the picture it held, untouched and unnotified.
-    QCOMPARE(changes, 0);
-    QCOMPARE(target.Width(), before.Width());
-    QCOMPARE(target.Height(), before.Height());
-    QCOMPARE(target.PixelFormat(), before.PixelFormat());
-    QCOMPARE(target.Palette(), before.Palette());
-    for (int y = 0; y < before.Height(); ++y)
-        QVERIFY(std::memcmp(target.ScanLine(y), before.ScanLine(y), before.BytesPerLine()) == 0);
+        // The target keeps the picture it held, untouched and unnotified.
+        QCOMPARE(changes, 0);
+        QVERIFY(SameBitmap(target, before));
+    }
 }
 
 void TestBmpReader::fileErrors()
