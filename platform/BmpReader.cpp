@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <new>
+#include <exception>
 #include <system_error>
 #include <vector>
 
@@ -505,7 +505,7 @@ void TBmpReader::LoadFromFile(const std::string& fileName, TBitmap& target)
         ReadExactly(file, 0, head, std::min<std::uint64_t>(size, LayoutBytes));
         const TLayout layout = ReadLayout(head, size);
         Allocate(layout, loaded);
-        if (layout.PlainRows()) {
+        if (layout.PlainRows() && loaded.BytesPerLine() == layout.SourceStride) {
             // The file's rows have the bitmap's own padding: one read fills it.
             ReadExactly(file, layout.PixelStart, loaded.ScanLine(0), layout.PlainBytes());
             FinishPlainRows(layout, loaded);
