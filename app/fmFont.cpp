@@ -34,7 +34,7 @@ namespace {
 constexpr const char* OpenFilter = "Bitmap (*.bmp)|*.bmp";
 constexpr const char* SplitterHint = "Drag me to resize the two panels beside me!";
 constexpr int LeftbarWidth = 105;
-constexpr int ProgressWidth = 120;
+constexpr int ProgressWidth = 100;
 
 std::string ToPath(const QString& fileName)
 {
