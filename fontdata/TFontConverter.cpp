@@ -138,6 +138,30 @@ struct TPixelSource {
         for (; i < count; ++i)
             out[i] = '1';
     }
+
+    // Writes the rows of one cell, each followed by '\n', one after another.
+    void ReadCell(std::int64_t x0, std::int64_t y0, std::uint32_t width, std::uint32_t height, char* out) const
+    {
+        const bool inside = Bitmap && y0 >= 0 && y0 + height <= Height && x0 >= 0 && x0 + width <= Width;
+        if (inside && Format == pf1bit && x0 % 8 == 0 && width % 8 == 0) {
+            // Whole bytes: eight characters per look-up, no edge to mind.
+            const std::size_t firstByte = std::size_t(x0) / 8;
+            const std::uint32_t bytes = width / 8;
+            for (std::uint32_t r = 0; r < height; ++r) {
+                const std::uint8_t* row = Bitmap->ScanLine(int(y0 + r)) + firstByte;
+                for (std::uint32_t b = 0; b < bytes; ++b)
+                    std::memcpy(out + b * 8, ByteChars[row[b]].data(), 8);
+                out[width] = '\n';
+                out += width + 1;
+            }
+            return;
+        }
+        for (std::uint32_t r = 0; r < height; ++r) {
+            Read(x0, y0 + r, width, out);
+            out[width] = '\n';
+            out += width + 1;
+        }
+    }
 };
 
 // The rows made since the last hand-over: finished lines first, then the row
@@ -226,6 +250,9 @@ void TFontConverter::Run()
         std::uint64_t rowCount = 0;
         std::uint64_t cellsDone = 0;
         unsigned untilClockCheck = naive ? 0 : ClockCheckPixels;
+        const std::uint64_t cellPixels = std::uint64_t(cellWidth) * cellHeight;
+        // A cell's rows with their line ends, and the empty line after them.
+        const std::size_t cellBytes = std::size_t(cellHeight) * (cellWidth + 1) + 1;
         auto lastDispatch = Clock::now();
 
         // Hands the finished rows to the host; a row being built stays.
@@ -243,6 +270,20 @@ void TFontConverter::Run()
                 throw EPlatformError(PlatformMessages::SDivByZero);
             const std::int64_t cellRows = pictureHeight / cellHeight;
             for (std::int64_t cellRow = 0; cellRow < cellRows; ++cellRow) {
+                // A whole cell at once when no dispatch falls inside it: the
+                // request cannot change then, so one look at it is enough.
+                if (!naive && cellPixels <= untilClockCheck && !cancelRequested) {
+                    char* out = pending.Reserve(cellBytes);
+                    source.ReadCell(column * cellWidth, cellRow * cellHeight, cellWidth, cellHeight, out);
+                    out[cellBytes - 1] = '\n';
+                    pending.EndLine(cellBytes);
+                    untilClockCheck -= std::uint32_t(cellPixels);
+                    rowCount += cellHeight;
+                    ++cellsDone;
+                    if (pending.Finished() >= MaxPendingBytes)
+                        handOver();
+                    continue;
+                }
                 for (std::int64_t y = cellRow * cellHeight; y < (cellRow + 1) * cellHeight; ++y) {
                     std::int64_t x = column * cellWidth;
                     const std::int64_t xEnd = x + cellWidth;
