@@ -12,6 +12,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -37,8 +40,8 @@ struct TCopied {
 
 // Copies whole lines of text to out, every '\n' written as CR LF, as far as
 // they fit in `room` bytes; adds the line ends copied to `lines`. Text after
-// the last '\n' is copied only when all of it fits. Eight bytes at a time:
-// rows are short, so a search per line would cost more than the copy.
+// the last '\n' is copied only when all of it fits. Sixteen or eight bytes at
+// a time: rows are short, so a search per line would cost more than the copy.
 TCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines)
 {
     const char* p = in;
@@ -47,6 +50,36 @@ TCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t ro
     char* const limit = out + room;
     TCopied done;
     for (;;) {
+#if defined(__SSE2__)
+        // Every block of sixteen moves on by sixteen, whatever it holds, so
+        // that the next load never waits for this one's line ends.
+        if (end - p >= 32 && limit - o >= 48) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+            if (found == 0) {
+                p += 16;
+                o += 16;
+                continue;
+            }
+            // Each line end: CR in its place, the rest of the block one further on.
+            unsigned shift = 0;
+            unsigned last = 0;
+            while (found != 0) {
+                last = unsigned(__builtin_ctz(found));
+                o[last + shift] = '\r';
+                ++shift;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + last + shift),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last)));
+                found &= found - 1;
+            }
+            lines += shift;
+            done = {std::size_t(p - in) + last + 1, std::size_t(o - out) + last + 1 + shift};
+            p += 16;
+            o += 16 + shift;
+            continue;
+        }
+#endif
         if (end - p >= 8 && limit - o >= 10) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
