@@ -244,15 +244,16 @@ void TFontConverter::Run()
 
         const bool naive = FDispatchInterval.count() <= 0;
         bool& cancelRequested = host.CancelRequested();
-        TPendingRows pending;
-        if (!naive)
-            pending.Reserve(MaxPendingBytes + cellWidth + 2);
         std::uint64_t rowCount = 0;
         std::uint64_t cellsDone = 0;
         unsigned untilClockCheck = naive ? 0 : ClockCheckPixels;
         const std::uint64_t cellPixels = std::uint64_t(cellWidth) * cellHeight;
         // A cell's rows with their line ends, and the empty line after them.
         const std::size_t cellBytes = std::size_t(cellHeight) * (cellWidth + 1) + 1;
+        TPendingRows pending;
+        // Hand-overs come when the rows pass MaxPendingBytes: one cell or row more at most.
+        if (!naive)
+            pending.Reserve(MaxPendingBytes + std::min(MaxPendingBytes, std::max<std::size_t>(cellBytes, cellWidth + 2)));
         auto lastDispatch = Clock::now();
 
         // Hands the finished rows to the host; a row being built stays.
