@@ -1,0 +1,313 @@
+// The desktop program when the system says no: Save Font Data onto a full
+// disk or where no file can be made, Load Bitmap of files that cannot be
+// read, are cut short or claim a giant picture. Every failure shows its box,
+// nothing already on the disk or on the screen is lost.
+#include "PlatformMessages.h"
+#include "SysUtils.h"
+#include "TApplicationErrors.h"
+#include "TBitmap.h"
+#include "TFileDialog.h"
+#include "TScratchMount.h"
+#include "fmFont.h"
+#include "ImageAspect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString SampleSheet = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
+constexpr uid_t NobodyId = 65534;
+
+QString Box(const char* message, const QString& path = QString())
+{
+    const std::string text = path.isNull() ? std::string(message) : Format(message, path.toStdString());
+    return TApplicationErrors::BoxText(QString::fromStdString(text));
+}
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteAll(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void Put32(QByteArray& bytes, int at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// Headers that claim 16000 x 16000 pixels of 24 bits (768 MB), and 16 bytes.
+QByteArray HugeClaim()
+{
+    QByteArray bytes(14 + 40 + 16, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes, 2, std::uint32_t(bytes.size()));
+    Put32(bytes, 10, 14 + 40);
+    Put32(bytes, 14, 40);
+    Put32(bytes, 18, 16000);
+    Put32(bytes, 22, 16000);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    return bytes;
+}
+
+std::uint64_t PeakResidentBytes()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_maxrss) * 1024;
+}
+
+// Files are opened as "nobody" while it lives, when the test runs as root
+// (who could read anything); the thread's other rights stay.
+class TFileUserNobody {
+public:
+    TFileUserNobody()
+        : FActive(::geteuid() == 0)
+    {
+        if (FActive)
+            ::setfsuid(NobodyId);
+    }
+    ~TFileUserNobody()
+    {
+        if (FActive)
+            ::setfsuid(0);
+    }
+    TFileUserNobody(const TFileUserNobody&) = delete;
+    TFileUserNobody& operator=(const TFileUserNobody&) = delete;
+
+private:
+    bool FActive;
+};
+
+} // namespace
+
+class TAppFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void saveOntoFullDisk_data();
+    void saveOntoFullDisk();
+    void saveWhereNoFileCanBeMade_data();
+    void saveWhereNoFileCanBeMade();
+
+    void loadFailureKeepsPicture_data();
+    void loadFailureKeepsPicture();
+
+private:
+    void Click(TfmMain& window, const char* button);
+    void Choose(const QString& fileName);
+    // Loads the sample sheet and converts it: a text of 2181 lines.
+    void Converted(TfmMain& window);
+
+    QTemporaryDir FScratch;
+    QStringList FBoxes;
+};
+
+void TAppFaults::initTestCase()
+{
+    QVERIFY(FScratch.isValid());
+    // "nobody" has to reach the files of the load cases.
+    QVERIFY(QFile::setPermissions(FScratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    TApplicationErrors::BoxHook = [this](const QString&, const QString& text) { FBoxes << text; };
+}
+
+void TAppFaults::init()
+{
+    FBoxes.clear();
+    TFileDialog::ExecuteHook = nullptr;
+}
+
+void TAppFaults::cleanupTestCase()
+{
+    TApplicationErrors::BoxHook = nullptr;
+    TFileDialog::ExecuteHook = nullptr;
+}
+
+void TAppFaults::Click(TfmMain& window, const char* button)
+{
+    auto* target = window.findChild<QPushButton*>(button);
+    QVERIFY2(target, button);
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void TAppFaults::Choose(const QString& fileName)
+{
+    TFileDialog::ExecuteHook = [fileName](TFileDialog& dialog) {
+        dialog.SetFileName(fileName);
+        return true;
+    };
+}
+
+void TAppFaults::Converted(TfmMain& window)
+{
+    Choose(SampleSheet);
+    Click(window, "btLoad");
+    Click(window, "btConv");
+    QTRY_VERIFY(!window.Running());
+    QCOMPARE(window.LineCount(), 2181);
+    QCOMPARE(FBoxes, QStringList());
+}
+
+void TAppFaults::saveOntoFullDisk_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("an earlier file stays whole") << true;
+    QTest::newRow("no file is left behind") << false;
+}
+
+void TAppFaults::saveOntoFullDisk()
+{
+    QFETCH(bool, earlier);
+    const QString folder = FScratch.filePath("full");
+    QVERIFY(QDir().mkpath(folder));
+    TScratchMount disk;
+    if (!disk.Mount(folder, 64 * 1024))
+        QSKIP(qPrintable("a small file system is needed to fill up: " + disk.Error()));
+
+    TfmMain window;
+    window.show();
+    Converted(window);
+
+    const QString target = folder + "/font.gly";
+    const QByteArray before = "# the font data saved earlier\r\n0\r\n16\r\n";
+    if (earlier)
+        QVERIFY(WriteAll(target, before));
+    QVERIFY2(disk.Fill(), qPrintable(disk.Error()));
+
+    Choose(target);
+    Click(window, "btSave");
+    QCOMPARE(FBoxes, QStringList{Box(PlatformMessages::SWriteError)});
+    if (earlier)
+        QCOMPARE(ReadAll(target), before);
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    QStringList expected{"filler"};
+    if (earlier)
+        expected.append("font.gly");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+    // The text is still there to be saved elsewhere.
+    QCOMPARE(window.LineCount(), 2181);
+}
+
+void TAppFaults::saveWhereNoFileCanBeMade_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder missing") << "" << "missing/font.gly";
+    QTest::newRow("read-only file system") << "read-only mount" << "readonly/font.gly";
+}
+
+void TAppFaults::saveWhereNoFileCanBeMade()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, name);
+    TScratchMount mount;
+    if (setup == "read-only mount") {
+        QVERIFY(QDir(FScratch.path()).mkpath("readonly"));
+        if (!mount.Mount(FScratch.filePath("readonly"), 64 * 1024, true))
+            QSKIP(qPrintable("a read-only file system is needed: " + mount.Error()));
+    }
+    TfmMain window;
+    window.show();
+    Converted(window);
+
+    const QString target = FScratch.filePath(name);
+    Choose(target);
+    Click(window, "btSave");
+    QCOMPARE(FBoxes, QStringList{Box(PlatformMessages::SFCreateError, target)});
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(window.LineCount(), 2181);
+}
+
+void TAppFaults::loadFailureKeepsPicture_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("no read permission") << "no permission";
+    QTest::newRow("cut short in the colour table") << "cut short";
+    QTest::newRow("a giant claimed in a few bytes") << "huge";
+}
+
+// After a good load, a file that fails keeps the picture on the screen,
+// shows its box, and names itself in the next conversion.
+void TAppFaults::loadFailureKeepsPicture()
+{
+    QFETCH(QString, kind);
+    TfmMain window;
+    window.show();
+    Choose(SampleSheet);
+    Click(window, "btLoad");
+    QCOMPARE(window.Image()->Picture().Width(), 128);
+
+    QString input;
+    QStringList expected;
+    if (kind == "folder") {
+        input = FScratch.filePath("folder.bmp");
+        QVERIFY(QDir().mkpath(input));
+        expected << Box(PlatformMessages::SFOpenError, input);
+    } else if (kind == "no permission") {
+        input = FScratch.filePath("no-permission.bmp");
+        QFile::remove(input);
+        QVERIFY(QFile::copy(SampleSheet, input));
+        QVERIFY(QFile::setPermissions(input, QFileDevice::Permissions()));
+        expected << Box(PlatformMessages::SFOpenError, input);
+    } else if (kind == "cut short") {
+        input = FScratch.filePath("cut-short.bmp");
+        QVERIFY(WriteAll(input, ReadAll(SampleSheet).left(14 + 40 + 5)));
+        expected << Box(PlatformMessages::SReadError);
+    } else {
+        input = FScratch.filePath("huge-claim.bmp");
+        QVERIFY(WriteAll(input, HugeClaim()));
+    }
+
+    const std::uint64_t peakBefore = PeakResidentBytes();
+    Choose(input);
+    {
+        TFileUserNobody nobody;
+        Click(window, "btLoad");
+    }
+    if (kind == "huge") {
+        QCOMPARE(FBoxes.size(), 1);
+        QVERIFY2(FBoxes[0] == Box(PlatformMessages::SReadError) || FBoxes[0] == Box(PlatformMessages::SOutOfResources),
+            qPrintable(FBoxes[0]));
+        const std::uint64_t growth = PeakResidentBytes() - peakBefore;
+        QVERIFY2(growth < (std::uint64_t(64) << 20), qPrintable(QString("peak grew by %1 MB").arg(growth >> 20)));
+    } else {
+        QCOMPARE(FBoxes, expected);
+    }
+    QCOMPARE(window.Image()->Picture().Width(), 128);
+    QCOMPARE(window.Image()->Picture().Height(), 128);
+    QCOMPARE(window.FileName(), input);
+
+    FBoxes.clear();
+    Click(window, "btConv");
+    QTRY_VERIFY(!window.Running());
+    QCOMPARE(FBoxes, QStringList());
+    QCOMPARE(window.Line(2), "# Converted from " + input);
+    QCOMPARE(window.LineCount(), 2181);
+}
+
+QTEST_MAIN(TAppFaults)
+#include "tst_appfaults.moc"
