@@ -132,7 +132,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
     const std::size_t stride = StrideFor(width, format);
     if (height != 0 && stride > MaxPixelBytes / std::size_t(height))
         throw EPlatformError(PlatformMessages::SOutOfResources);
-    std::vector<std::uint8_t> pixels;
+    TPixelBytes pixels;
     try {
         pixels.assign(stride * std::size_t(height), 0);
     } catch (const std::bad_alloc&) {
@@ -335,7 +335,7 @@ void TBitmap::Assign(const TBitmap* source)
         Changed();
         return;
     }
-    std::vector<std::uint8_t> pixels;
+    TPixelBytes pixels;
     try {
         pixels = source->FPixels;
     } catch (const std::bad_alloc&) {

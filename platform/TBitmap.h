@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LargePages.h"
 #include "TColor.h"
 #include "TGraphic.h"
 
@@ -93,7 +94,9 @@ private:
     int FHeight = 0;
     TPixelFormat FPixelFormat = pf24bit;
     std::size_t FStride = 0;
-    std::vector<std::uint8_t> FPixels;
+    // Big pictures go to large pages: loading one then costs far fewer page faults.
+    using TPixelBytes = std::vector<std::uint8_t, TLargePageAllocator<std::uint8_t>>;
+    TPixelBytes FPixels;
     std::vector<TColor> FPalette;
     unsigned FPaletteHandle = 0;
     TColor FTransparentColor = 0;
