@@ -1,17 +1,13 @@
 #include "TFontLines.h"
 
 #include "FontDataFormat.h"
+#include "LargePages.h"
 #include "TFontDataWriter.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,12 +18,6 @@ namespace {
 // it, between these bounds, and more when one hand-over needs it.
 constexpr std::size_t MinBlockBytes = std::size_t(1) << 20;
 constexpr std::size_t MaxBlockBytes = std::size_t(64) << 20;
-
-// Blocks this big are aligned to and marked for large pages: a big text then
-// costs a few hundred page faults instead of one per 4 KiB. Only the bytes
-// written are backed by memory, so the unused end of a block costs nothing.
-constexpr std::size_t LargePage = std::size_t(2) << 20;
-constexpr std::size_t LargeBlockBytes = LargePage;
 
 constexpr std::uint64_t Ones = 0x0101010101010101ull;
 constexpr std::uint64_t Highs = 0x8080808080808080ull;
@@ -120,31 +110,15 @@ TCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t ro
 
 void TFontLines::TFree::operator()(char* data) const
 {
-    std::free(data);
+    LargePages::Free(data);
 }
 
 TFontLines::TBlock TFontLines::NewBlock(std::size_t capacity, bool required)
 {
     TBlock block;
-    void* data = nullptr;
-    if (capacity >= LargeBlockBytes) {
-        capacity = (capacity + LargePage - 1) / LargePage * LargePage;
-        if (::posix_memalign(&data, LargePage, capacity) != 0)
-            data = nullptr;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (data)
-            ::madvise(data, capacity, MADV_HUGEPAGE);
-#endif
-    } else {
-        data = std::malloc(capacity);
-    }
-    if (!data) {
-        if (required)
-            throw std::bad_alloc();
-        return block;
-    }
-    block.Data.reset(static_cast<char*>(data));
-    block.Capacity = capacity;
+    block.Data.reset(static_cast<char*>(LargePages::Allocate(capacity, required)));
+    if (block.Data)
+        block.Capacity = capacity;
     return block;
 }
 
