@@ -62,7 +62,10 @@ TAtomicFile::TAtomicFile(const std::string& fileName)
     if (!target.has_filename())
         throw EPlatformError(Format(PlatformMessages::SFCreateError, FFileName));
 
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = target.filename().string();
+    hidden.insert(hidden.begin(), '.');
+    hidden += ".XXXXXX";
+    const std::string pattern = (target.parent_path() / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     FHandle = ::mkstemp(name.data());
