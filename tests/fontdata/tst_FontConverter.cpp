@@ -90,6 +90,7 @@ private slots:
     void cancel();
     void zeroIntervalDispatchesBeforeEveryPixel();
     void pictureReplacedDuringRun();
+    void pictureReplacedBetweenWholeCells();
     void wholePlaneSheet();
 };
 
@@ -482,6 +483,46 @@ void TFontConverterTest::pictureReplacedDuringRun()
 
     std::vector<std::string> expected = Header(host.Source, "3", "16");
     for (const char* row : {"00000000", "11111111", "11111111"}) {
+        for (int i = 0; i < 16; ++i)
+            expected.push_back(row);
+        expected.emplace_back();
+    }
+    QCOMPARE(ToList(host.Lines.Lines()), ToList(expected));
+}
+
+void TFontConverterTest::pictureReplacedBetweenWholeCells()
+{
+    // One-bit 128x128 in 16x16 cells, dispatching whenever the clock is looked
+    // at (every 4096 pixels): the first dispatch comes at the first pixel of
+    // cell column 2, where a black 64x64 picture replaces the white one.
+    auto oneBit = [](int size, bool white) {
+        return Indexed(size, size, pf1bit, {clBlack, clWhite}, [white](int, int) { return white ? 1u : 0u; });
+    };
+    const auto first = oneBit(128, true);
+    const auto second = oneBit(64, false);
+    TTestHost host;
+    host.XText = "16";
+    host.CurrentPicture = first.get();
+    host.OnProcessMessages = [&second](TTestHost& h) { h.CurrentPicture = second.get(); };
+    QCOMPARE(RunOn(host, std::chrono::nanoseconds(1)), QString());
+    QVERIFY(host.ProcessMessagesCalls > 0);
+
+    // Columns 0 and 1 white, 8 cells each. Column 2 keeps its 8 cell rows:
+    // 4 black, 4 below the new picture. Columns 3 to 7 have 4 cell rows; 3 is
+    // black, 4 to 7 lie right of the new picture.
+    std::vector<std::string> glyphs;
+    for (int i = 0; i < 16; ++i)
+        glyphs.push_back(std::string(16, '1'));
+    for (int i = 0; i < 4; ++i)
+        glyphs.push_back(std::string(16, '0'));
+    for (int i = 0; i < 4; ++i)
+        glyphs.push_back(std::string(16, '1'));
+    for (int i = 0; i < 4; ++i)
+        glyphs.push_back(std::string(16, '0'));
+    for (int i = 0; i < 16; ++i)
+        glyphs.push_back(std::string(16, '1'));
+    std::vector<std::string> expected = Header(host.Source, "44", "16");
+    for (const auto& row : glyphs) {
         for (int i = 0; i < 16; ++i)
             expected.push_back(row);
         expected.emplace_back();
