@@ -6,9 +6,11 @@
 #include "BmpWriter.h"
 #include "ImageAspect.h"
 #include "Memo.h"
+#include "TApplication.h"
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TFileDialog.h"
+#include "TSysColors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,7 @@ private slots:
     void boxText();
     void boxTitle_data();
     void boxTitle();
+    void systemColorsFromPalette();
 
     void loadGood();
     void loadCancelledKeepsPathAndPicture();
@@ -299,6 +302,21 @@ void TfmMainTest::boxTitle()
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     QCOMPARE(TApplicationErrors::TitleFromFileName(fileName), title);
+}
+
+void TfmMainTest::systemColorsFromPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(1, 2, 3));
+    palette.setColor(QPalette::Base, QColor(4, 5, 6));
+    palette.setColor(QPalette::Text, QColor(7, 8, 9));
+    palette.setColor(QPalette::Light, QColor(10, 11, 12));
+    TApplication::LoadSystemColors(palette);
+    QCOMPARE(ColorToRGB(clBtnFace), RGB(1, 2, 3));
+    QCOMPARE(ColorToRGB(clWindow), RGB(4, 5, 6));
+    QCOMPARE(ColorToRGB(clWindowText), RGB(7, 8, 9));
+    QCOMPARE(ColorToRGB(clBtnHighlight), RGB(10, 11, 12));
+    TSysColors::Reset();
 }
 
 void TfmMainTest::loadGood()
