@@ -75,24 +75,26 @@ void WidenRow(const QImage& image, int y, const QList<QRgb>& table, std::vector<
 // odd sizes): a large sheet shrinks in a few cheap steps.
 QImage HalveMono(const QImage& source, const QList<QRgb>& table)
 {
-    // A 2 x 2 block holds 0 to 4 set bits: five colours between the two.
-    QRgb mix[5];
+    // A 2 x 2 block holds 0 to 4 set bits: five colours between the two,
+    // kept as indices so that the first step stays a quarter of true colour.
+    QList<QRgb> mix(5);
     for (int n = 0; n <= 4; ++n)
         mix[n] = qRgb((qRed(table[0]) * (4 - n) + qRed(table[1]) * n + 2) / 4,
             (qGreen(table[0]) * (4 - n) + qGreen(table[1]) * n + 2) / 4,
             (qBlue(table[0]) * (4 - n) + qBlue(table[1]) * n + 2) / 4);
     const int w = source.width();
     const int h = source.height();
-    QImage half(w / 2, h / 2, QImage::Format_RGB32);
+    QImage half(w / 2, h / 2, QImage::Format_Indexed8);
+    half.setColorTable(mix);
     for (int y = 0; y < half.height(); ++y) {
         const uchar* row0 = source.constScanLine(2 * y);
         const uchar* row1 = source.constScanLine(2 * y + 1);
-        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        uchar* out = half.scanLine(y);
         for (int x = 0; x < half.width(); ++x) {
             const int shift = 6 - 2 * (x & 3);
             const unsigned top = (row0[x >> 2] >> shift) & 3;
             const unsigned bottom = (row1[x >> 2] >> shift) & 3;
-            out[x] = mix[(top & 1) + (top >> 1) + (bottom & 1) + (bottom >> 1)];
+            out[x] = uchar((top & 1) + (top >> 1) + (bottom & 1) + (bottom >> 1));
         }
     }
     return half;
