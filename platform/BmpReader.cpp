@@ -469,9 +469,14 @@ void FinishPlainRows(const TLayout& l, TBitmap& bitmap)
     if (!l.Header.TopDown)
         for (int y = 0; y < height / 2; ++y)
             std::swap_ranges(bitmap.ScanLine(y), bitmap.ScanLine(y) + stride, bitmap.ScanLine(height - 1 - y));
-    if (l.Indexed)
-        for (int y = 0; y < height; ++y)
-            ClearTail(bitmap.ScanLine(y), l.Header.Width, l.Header.BitCount);
+    // The file's row padding came along with the rows; a row holds nothing
+    // but the picture, as it does when decoded from memory.
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        if (l.Indexed)
+            ClearTail(row, l.Header.Width, l.Header.BitCount);
+        std::memset(row + l.RowBytes, 0, stride - std::size_t(l.RowBytes));
+    }
 }
 
 void ReadExactly(std::ifstream& file, std::uint64_t offset, std::uint8_t* out, std::uint64_t count)
