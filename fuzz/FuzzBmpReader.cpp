@@ -1,6 +1,7 @@
 // Any bytes go to the BMP reader. It either loads a consistent bitmap or
 // throws EPlatformError with one of the loader's texts and leaves the target
-// as it was. A loaded bitmap also goes through the writer and back unchanged.
+// as it was. Loading the same bytes from a file gives the same result. A
+// loaded bitmap also goes through the writer and back unchanged.
 #include "BmpReader.h"
 #include "BmpWriter.h"
 #include "EPlatformError.h"
@@ -11,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +62,33 @@ bool SameBitmap(const TBitmap& a, const TBitmap& b)
     return true;
 }
 
+// The input as a file, in memory: its name, or nothing when it cannot be made.
+std::optional<std::string> AsFile(const std::uint8_t* data, std::size_t size)
+{
+    static const int handle = ::memfd_create("fuzz-input.bmp", MFD_CLOEXEC);
+    if (handle < 0 || ::ftruncate(handle, 0) != 0)
+        return std::nullopt;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::pwrite(handle, data + done, size - done, off_t(done));
+        if (written <= 0)
+            return std::nullopt;
+        done += std::size_t(written);
+    }
+    return "/proc/self/fd/" + std::to_string(handle);
+}
+
+// Loads from a file: the message of the error, or empty when it loaded.
+std::string LoadFile(const std::string& name, TBitmap& bitmap)
+{
+    try {
+        TBmpReader::LoadFromFile(name, bitmap);
+    } catch (const EPlatformError& error) {
+        return error.what();
+    }
+    return {};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -69,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MakeWitness(bitmap);
     TBitmap witness;
     MakeWitness(witness);
+    TBitmap fromFile;
+    MakeWitness(fromFile);
+    const std::optional<std::string> file = AsFile(data, size);
+    const std::string fileError = file ? LoadFile(*file, fromFile) : std::string();
     try {
         TBmpReader::LoadFromBuffer(data, size, bitmap);
     } catch (const EPlatformError& error) {
@@ -76,8 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail(error.what());
         if (!SameBitmap(bitmap, witness))
             Fail("a failed load changed the target");
+        if (file && fileError != error.what())
+            Fail("the file load ended otherwise than the buffer load");
+        if (file && !SameBitmap(fromFile, witness))
+            Fail("a failed file load changed the target");
         return 0;
     }
+    if (file && !fileError.empty())
+        Fail("the file load failed where the buffer load did not");
+    if (file && !SameBitmap(fromFile, bitmap))
+        Fail("the file load gave another bitmap than the buffer load");
 
     const int width = bitmap.Width();
     const int height = bitmap.Height();
