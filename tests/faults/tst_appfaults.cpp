@@ -113,6 +113,7 @@ private slots:
 
     void loadFailureKeepsPicture_data();
     void loadFailureKeepsPicture();
+    void emptyFileLoadsEmptyPicture();
 
 private:
     void Click(TfmMain& window, const char* button);
@@ -307,6 +308,33 @@ void TAppFaults::loadFailureKeepsPicture()
     QCOMPARE(FBoxes, QStringList());
     QCOMPARE(window.Line(2), "# Converted from " + input);
     QCOMPARE(window.LineCount(), 2181);
+}
+
+// An empty file is no failure: it replaces the picture by an empty one, and
+// the next conversion gives the header alone.
+void TAppFaults::emptyFileLoadsEmptyPicture()
+{
+    TfmMain window;
+    window.show();
+    Choose(SampleSheet);
+    Click(window, "btLoad");
+    QCOMPARE(window.Image()->Picture().Width(), 128);
+
+    const QString input = FScratch.filePath("empty.bmp");
+    QVERIFY(WriteAll(input, QByteArray()));
+    Choose(input);
+    Click(window, "btLoad");
+    QCOMPARE(FBoxes, QStringList());
+    QCOMPARE(window.Image()->Picture().Width(), 0);
+    QCOMPARE(window.Image()->Picture().Height(), 0);
+
+    Click(window, "btConv");
+    QTRY_VERIFY(!window.Running());
+    QCOMPARE(FBoxes, QStringList());
+    QCOMPARE(window.LineCount(), 5);
+    QCOMPARE(window.Line(2), "# Converted from " + input);
+    QCOMPARE(window.Line(3), QString("0"));
+    QCOMPARE(window.Line(4), QString("16"));
 }
 
 QTEST_MAIN(TAppFaults)
