@@ -6,6 +6,7 @@
 #include "SysUtils.h"
 #include "TFontConverter.h"
 #include "TTestHost.h"
+#include "TextLists.h"
 
 #include <QtTest>
 
@@ -22,22 +23,6 @@ Q_DECLARE_METATYPE(TPictureMaker)
 namespace {
 
 constexpr const char* CancelLine = "Conversion cancelled at user's request.";
-
-QStringList ToList(const std::vector<std::string>& lines)
-{
-    QStringList list;
-    for (const auto& line : lines)
-        list << QString::fromLatin1(line.data(), qsizetype(line.size()));
-    return list;
-}
-
-QByteArray CrLf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const auto& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 TPictureMaker Maker(std::function<std::unique_ptr<TPicture>()> make)
 {

@@ -1,6 +1,7 @@
 // The in-memory font data text: lines in, lines and file bytes out.
 
 #include "TFontLines.h"
+#include "TextLists.h"
 
 #include <QtTest>
 
@@ -8,22 +9,6 @@
 #include <vector>
 
 namespace {
-
-QStringList ToList(const std::vector<std::string>& lines)
-{
-    QStringList list;
-    for (const auto& line : lines)
-        list << QString::fromLatin1(line.data(), qsizetype(line.size()));
-    return list;
-}
-
-QByteArray CrLf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const auto& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 // A long run of short rows, like a big sheet's text.
 std::string Rows(std::size_t count, std::size_t width)
