@@ -2,6 +2,7 @@
 // disk or where no file can be made, Load Bitmap of files that cannot be
 // read, are cut short or claim a giant picture. Every failure shows its box,
 // nothing already on the disk or on the screen is lost.
+#include "FaultFiles.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TApplicationErrors.h"
@@ -31,24 +32,6 @@ QString Box(const char* message, const QString& path = QString())
 {
     const std::string text = path.isNull() ? std::string(message) : Format(message, path.toStdString());
     return TApplicationErrors::BoxText(QString::fromStdString(text));
-}
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-void Put32(QByteArray& bytes, int at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
 // Headers that claim 16000 x 16000 pixels of 24 bits (768 MB), and 16 bytes.
@@ -192,7 +175,7 @@ void TAppFaults::saveOntoFullDisk()
     Converted(window);
 
     const QString target = folder + "/font.gly";
-    const QByteArray before = "# the font data saved earlier\r\n0\r\n16\r\n";
+    const QByteArray before = EarlierFontData;
     if (earlier)
         QVERIFY(WriteAll(target, before));
     QVERIFY2(disk.Fill(), qPrintable(disk.Error()));
@@ -204,10 +187,8 @@ void TAppFaults::saveOntoFullDisk()
         QCOMPARE(ReadAll(target), before);
     else
         QVERIFY(!QFileInfo::exists(target));
-    QStringList expected{"filler"};
-    if (earlier)
-        expected.append("font.gly");
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        FullDiskFilesAfterFailedSave(earlier));
     // The text is still there to be saved elsewhere.
     QCOMPARE(window.LineCount(), 2181);
 }

@@ -2,6 +2,7 @@
 // can be made, inputs that cannot be read, files cut short and headers that
 // claim pictures far bigger than the file.
 #include "BmpWriter.h"
+#include "FaultFiles.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TBitmap.h"
@@ -36,28 +37,10 @@ QByteArray Report(const char* message, const QString& path = QString())
     return "glyphcut-convert: " + QByteArray::fromStdString(text) + "\n";
 }
 
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 void Put16(QByteArray& bytes, int at, unsigned value)
 {
     bytes[at] = char(value & 0xFF);
     bytes[at + 1] = char((value >> 8) & 0xFF);
-}
-
-void Put32(QByteArray& bytes, int at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
 // A 16-colour, 8-bit picture as the writer makes it: 14 + 40 header bytes,
@@ -184,7 +167,7 @@ void TCliFaults::fullDiskKeepsEarlierFile()
         QSKIP(qPrintable("a small file system is needed to fill up: " + disk.Error()));
 
     const QString target = folder + "/font.gly";
-    const QByteArray before = "# the font data saved earlier\r\n0\r\n16\r\n";
+    const QByteArray before = EarlierFontData;
     if (earlier)
         QVERIFY(WriteAll(target, before));
     QVERIFY2(disk.Fill(), qPrintable(disk.Error()));
@@ -197,10 +180,8 @@ void TCliFaults::fullDiskKeepsEarlierFile()
         QCOMPARE(ReadAll(target), before);
     else
         QVERIFY(!QFileInfo::exists(target));
-    QStringList expected{"filler"};
-    if (earlier)
-        expected.append("font.gly");
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        FullDiskFilesAfterFailedSave(earlier));
 }
 
 void TCliFaults::fullStandardOutput()
