@@ -1,5 +1,5 @@
-// Draws the program's pictures: the main icon, the about box's tile and its
-// logo. Run it as `makeresources OUTDIR`; the files it writes are kept in the
+// Draws the program's pictures: the main icon (and its larger and smaller
+// PNG forms for the desktop's icon theme), the about box's tile and its logo. Run it as `makeresources OUTDIR`; the files it writes are kept in the
 // repository and embedded from there, so a build never depends on this run.
 // Everything is deterministic: the same program writes the same bytes.
 
@@ -452,23 +452,188 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data)
     PutBE32(out, Crc32(body.data(), body.size()));
 }
 
-// The icon as a PNG for the desktop's icon theme: true colour with alpha,
-// the zlib stream in stored blocks (the image is tiny).
-Bytes EncodePng(const TIcon& icon)
+// ---------------------------------------------------------------- the icon sizes
+
+// Straight (not premultiplied) RGBA, row 0 at the top; a clear pixel is 0, 0, 0, 0.
+struct TRgbaImage {
+    int Width = 0;
+    int Height = 0;
+    Bytes Pixels;
+};
+
+TRgbaImage IconRgba(const TIcon& icon)
 {
-    Bytes raw;
-    for (int y = 0; y < IconSize; ++y) {
-        raw.push_back(0);   // no filter
+    TRgbaImage image{IconSize, IconSize, {}};
+    for (int y = 0; y < IconSize; ++y)
         for (int x = 0; x < IconSize; ++x) {
             const TColor c = icon.Colors.Pixel(x, y);
             const bool clear = icon.Transparent[y * IconSize + x];
-            raw.push_back(clear ? 0 : std::uint8_t(GetRValue(c)));
-            raw.push_back(clear ? 0 : std::uint8_t(GetGValue(c)));
-            raw.push_back(clear ? 0 : std::uint8_t(GetBValue(c)));
-            raw.push_back(clear ? 0 : 255);
+            image.Pixels.push_back(clear ? 0 : std::uint8_t(GetRValue(c)));
+            image.Pixels.push_back(clear ? 0 : std::uint8_t(GetGValue(c)));
+            image.Pixels.push_back(clear ? 0 : std::uint8_t(GetBValue(c)));
+            image.Pixels.push_back(clear ? 0 : 255);
+        }
+    return image;
+}
+
+// Every pixel as a factor x factor square: the larger icons keep the crisp
+// pixel design of the 32 x 32 one.
+TRgbaImage ScaleUp(const TRgbaImage& source, int factor)
+{
+    TRgbaImage image{source.Width * factor, source.Height * factor, {}};
+    image.Pixels.reserve(std::size_t(image.Width) * image.Height * 4);
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const std::size_t at = (std::size_t(y / factor) * source.Width + std::size_t(x / factor)) * 4;
+            image.Pixels.insert(image.Pixels.end(), source.Pixels.begin() + std::ptrdiff_t(at),
+                                source.Pixels.begin() + std::ptrdiff_t(at + 4));
+        }
+    return image;
+}
+
+// Each 2 x 2 square becomes one pixel, colours weighted by their opacity, so
+// that clear pixels (black in their colour bytes) do not darken the edge.
+TRgbaImage Halve(const TRgbaImage& source)
+{
+    TRgbaImage image{source.Width / 2, source.Height / 2, {}};
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            unsigned alpha = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const std::size_t at = (std::size_t(2 * y + dy) * source.Width + std::size_t(2 * x + dx)) * 4;
+                    const unsigned a = source.Pixels[at + 3];
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += source.Pixels[at + std::size_t(c)] * a;
+                    alpha += a;
+                }
+            for (int c = 0; c < 3; ++c)
+                image.Pixels.push_back(alpha ? std::uint8_t((sum[c] + alpha / 2) / alpha) : 0);
+            image.Pixels.push_back(std::uint8_t((alpha + 2) / 4));
+        }
+    return image;
+}
+
+// The sizes that desktops ask an icon theme for, beside the 32 x 32 icon.
+struct TIconSize {
+    int Size;
+    TRgbaImage (*Draw)(const TRgbaImage& icon32);
+};
+const std::array<TIconSize, 5> ThemeSizes = {{
+    {16, [](const TRgbaImage& i) { return Halve(i); }},
+    {48, [](const TRgbaImage& i) { return Halve(ScaleUp(i, 3)); }},
+    {64, [](const TRgbaImage& i) { return ScaleUp(i, 2); }},
+    {128, [](const TRgbaImage& i) { return ScaleUp(i, 4); }},
+    {256, [](const TRgbaImage& i) { return ScaleUp(i, 8); }},
+}};
+
+// ---------------------------------------------------------------- PNG
+
+// Deflate with the fixed codes and matches at one pixel back or one row
+// back only: enough for pictures made of flat runs and repeated rows.
+class TDeflater {
+public:
+    explicit TDeflater(std::size_t rowBytes) : FRowBytes(rowBytes) {}
+
+    Bytes Deflate(const Bytes& raw)
+    {
+        FOut.clear();
+        FBits = 0;
+        FBitCount = 0;
+        PutBits(1, 1);   // the last block
+        PutBits(1, 2);   // fixed codes
+        for (std::size_t pos = 0; pos < raw.size();) {
+            std::size_t best = 0, bestDistance = 0;
+            for (std::size_t distance : {std::size_t(4), FRowBytes}) {
+                if (distance > pos || distance > 32768)
+                    continue;
+                std::size_t n = 0;
+                while (n < 258 && pos + n < raw.size() && raw[pos + n] == raw[pos + n - distance])
+                    ++n;
+                if (n > best) {
+                    best = n;
+                    bestDistance = distance;
+                }
+            }
+            if (best >= 3) {
+                PutLength(best);
+                PutDistance(bestDistance);
+                pos += best;
+            } else {
+                PutSymbol(raw[pos]);
+                ++pos;
+            }
+        }
+        PutSymbol(256);
+        if (FBitCount)
+            FOut.push_back(std::uint8_t(FBits));
+        return FOut;
+    }
+
+private:
+    void PutBits(std::uint32_t value, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            FBits |= ((value >> i) & 1u) << FBitCount;
+            if (++FBitCount == 8) {
+                FOut.push_back(std::uint8_t(FBits));
+                FBits = 0;
+                FBitCount = 0;
+            }
         }
     }
-    Bytes z = {0x78, 0x01};
+    // Huffman codes go out from their top bit down.
+    void PutCode(std::uint32_t code, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            PutBits((code >> i) & 1u, 1);
+    }
+    void PutSymbol(unsigned symbol)
+    {
+        if (symbol < 144)
+            PutCode(0x30 + symbol, 8);
+        else if (symbol < 256)
+            PutCode(0x190 + symbol - 144, 9);
+        else if (symbol < 280)
+            PutCode(symbol - 256, 7);
+        else
+            PutCode(0xC0 + symbol - 280, 8);
+    }
+    void PutLength(std::size_t length)
+    {
+        static const std::array<unsigned, 29> base = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+                                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const std::array<int, 29> extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        std::size_t code = base.size() - 1;
+        while (base[code] > length)
+            --code;
+        PutSymbol(257 + unsigned(code));
+        PutBits(std::uint32_t(length - base[code]), extra[code]);
+    }
+    void PutDistance(std::size_t distance)
+    {
+        static const std::array<unsigned, 30> base = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
+                                                      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097,
+                                                      6145, 8193, 12289, 16385, 24577};
+        std::size_t code = base.size() - 1;
+        while (base[code] > distance)
+            --code;
+        PutCode(std::uint32_t(code), 5);
+        PutBits(std::uint32_t(distance - base[code]), code < 4 ? 0 : int(code / 2 - 1));
+    }
+
+    std::size_t FRowBytes;
+    Bytes FOut;
+    std::uint32_t FBits = 0;
+    int FBitCount = 0;
+};
+
+// Stored blocks, no compression: how the 32 x 32 icon has always been kept.
+Bytes Store(const Bytes& raw)
+{
+    Bytes z;
     for (std::size_t pos = 0; pos < raw.size();) {
         const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
         z.push_back(pos + n == raw.size() ? 1 : 0);
@@ -477,6 +642,23 @@ Bytes EncodePng(const TIcon& icon)
         z.insert(z.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
         pos += n;
     }
+    return z;
+}
+
+// A true-colour PNG with alpha, rows unfiltered.
+Bytes EncodePng(const TRgbaImage& image, bool compress)
+{
+    const std::size_t rowBytes = 1 + std::size_t(image.Width) * 4;
+    Bytes raw;
+    raw.reserve(rowBytes * std::size_t(image.Height));
+    for (int y = 0; y < image.Height; ++y) {
+        raw.push_back(0);   // no filter
+        const auto row = image.Pixels.begin() + std::ptrdiff_t(std::size_t(y) * image.Width * 4);
+        raw.insert(raw.end(), row, row + std::ptrdiff_t(image.Width) * 4);
+    }
+    Bytes z = {0x78, 0x01};
+    const Bytes data = compress ? TDeflater(rowBytes).Deflate(raw) : Store(raw);
+    z.insert(z.end(), data.begin(), data.end());
     std::uint32_t a = 1, b = 0;
     for (std::uint8_t v : raw) {
         a = (a + v) % 65521;
@@ -486,8 +668,8 @@ Bytes EncodePng(const TIcon& icon)
 
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes header;
-    PutBE32(header, IconSize);
-    PutBE32(header, IconSize);
+    PutBE32(header, std::uint32_t(image.Width));
+    PutBE32(header, std::uint32_t(image.Height));
     header.insert(header.end(), {8, 6, 0, 0, 0});
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", z);
@@ -526,6 +708,13 @@ int main(int argc, char** argv)
     const bool ok = WriteFile(dir + "tile.bmp", TBmpWriter::Encode(tile))
         && WriteFile(dir + "logo.bmp", TBmpWriter::Encode(logo))
         && WriteFile(dir + "glyphcut.ico", EncodeIco(icon))
-        && WriteFile(dir + "glyphcut.png", EncodePng(icon));
-    return ok ? 0 : 1;
+        && WriteFile(dir + "glyphcut.png", EncodePng(IconRgba(icon), false));
+    if (!ok)
+        return 1;
+    for (const TIconSize& size : ThemeSizes) {
+        const std::string name = dir + "glyphcut-" + std::to_string(size.Size) + ".png";
+        if (!WriteFile(name, EncodePng(size.Draw(IconRgba(icon)), true)))
+            return 1;
+    }
+    return 0;
 }
