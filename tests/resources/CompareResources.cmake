@@ -1,5 +1,6 @@
 # Draws the pictures into OUT and compares them with the ones in SOURCE:
 # every file that makeresources writes must be committed as it draws it.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 execute_process(COMMAND "${GENERATOR}" "${OUT}" RESULT_VARIABLE drawn)
