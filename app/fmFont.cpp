@@ -316,6 +316,11 @@ void TfmMain::dropEvent(QDropEvent* event)
     if (fileName.isEmpty())
         return;
     event->acceptProposedAction();
+    OpenFile(fileName);
+}
+
+void TfmMain::OpenFile(const QString& fileName)
+{
     TApplicationErrors::Guard([&] { LoadFile(fileName); });
 }
 

@@ -49,6 +49,9 @@ public:
 
     // Loads a file as Load Bitmap does after its dialog.
     void LoadFile(const QString& fileName);
+    // Opens a file as a drop onto the window does (a failure shows the error
+    // box); the command line's file comes this way too.
+    void OpenFile(const QString& fileName);
     // Writes the text as Save Font Data does after its dialog.
     void SaveFile(const QString& fileName);
 
