@@ -11,6 +11,8 @@ GLYPHCUT_PACKAGES=(
     qt6-base-dev libgl-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation
     xvfb xauth
+    scdoc groff-base man-db appstream desktop-file-utils shared-mime-info
+    libglib2.0-bin xdg-utils bash-completion dpkg-dev xdotool x11-utils
 )
 
 glyphcut_install() {

@@ -8,5 +8,10 @@ glyphcut_build
 
 ctest --test-dir "$GLYPHCUT_BUILD" --output-on-failure -j"$(nproc)"
 
+# The install into a temporary prefix, then the Debian package installed,
+# run and removed again.
+"$GLYPHCUT_ROOT/scripts/test-install.sh"
+"$GLYPHCUT_ROOT/scripts/test-package.sh"
+
 # The same tests again under the sanitizers.
 "$GLYPHCUT_ROOT/scripts/test-asan.sh"
