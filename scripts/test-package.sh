@@ -69,12 +69,18 @@ sample="$GLYPHCUT_ROOT/tests/data/sample-sheet-8x16.bmp"
 "$GLYPHCUT_BUILD/cli/glyphcut-convert" -o "$work/built.gly" "$sample"
 cmp "$work/installed.gly" "$work/built.gly" || fail "the installed glyphcut-convert writes other bytes"
 
-# The manual as man finds it.
-for page in "1 glyphcut" "1 glyphcut-convert" "5 glyphcut.gly"; do
-    set -- $page
-    [ "$(man -w "$1" "$2")" = "/usr/share/man/man$1/$2.$1.gz" ] || fail "man does not find $2($1)"
-    MANWIDTH=80 man "$1" "$2" 2>&1 >/dev/null | grep . && fail "man $1 $2 warns"
-done
+# The manual as man finds it; minimal images tell dpkg to leave manual
+# pages out, and there is nothing to find then.
+if [ ! -e /usr/share/man/man1/glyphcut.1.gz ] \
+    && grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+    echo "test-package: manual pages not checked: dpkg leaves /usr/share/man out on this machine"
+else
+    for page in "1 glyphcut" "1 glyphcut-convert" "5 glyphcut.gly"; do
+        set -- $page
+        [ "$(man -w "$1" "$2")" = "/usr/share/man/man$1/$2.$1.gz" ] || fail "man does not find $2($1)"
+        MANWIDTH=80 man "$1" "$2" 2>&1 >/dev/null | grep . && fail "man $1 $2 warns"
+    done
+fi
 
 # The file type, through xdg-mime as a GNOME desktop asks it, and GIO.
 printf '# Created using Glyphsmith 1.00 by T. Helm\r\n' >"$work/font.gly"
