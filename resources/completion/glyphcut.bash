@@ -7,7 +7,7 @@
 # Fills the arrays of _glyphcut with what "$1 --help" lists.
 _glyphcut_read_help()
 {
-    local line spec item name value
+    local line spec item name value items
     while IFS= read -r line; do
         if [[ $line =~ ^Usage:.*\.([A-Za-z0-9]+)\]?$ ]]; then
             input_extension=${BASH_REMATCH[1]}
@@ -18,8 +18,8 @@ _glyphcut_read_help()
         spec=${BASH_REMATCH[1]%%  *}
         value=
         [[ $spec =~ [=\ ]([A-Z][A-Z0-9_]*)$ ]] && value=${BASH_REMATCH[1]}
-        local IFS=,
-        for item in $spec; do
+        IFS=, read -ra items <<<"$spec"
+        for item in "${items[@]}"; do
             item=${item# }
             name=${item%%[= ]*}
             [[ $name == -?* ]] || continue
@@ -29,7 +29,6 @@ _glyphcut_read_help()
             fi
             options+=("$name")
         done
-        unset IFS
     done < <(LC_ALL=C "$1" --help 2>/dev/null)
 }
 
