@@ -33,9 +33,9 @@ foreach(source IN LISTS GLYPHCUT_MAN_SOURCES)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${GLYPHCUT_MAN_PAGES})
 
-# Shell completion for every program with a page in section 1; one script
-# serves them all, reading each program's --help. bash-completion loads it
-# by the command's name.
+# Shell completion for every program with a page in section 1; one bash
+# script serves them all, reading each program's --help. bash-completion
+# loads it by the command's name.
 set(GLYPHCUT_PROGRAMS "")
 foreach(source IN LISTS GLYPHCUT_MAN_SOURCES)
   get_filename_component(page "${source}" NAME_WLE)
@@ -51,3 +51,7 @@ foreach(program IN LISTS GLYPHCUT_PROGRAMS)
   install(FILES "${GLYPHCUT_COMPLETION}" RENAME "${program}"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 endforeach()
+# zsh's completion names its programs in its first line and reads their
+# --help likewise; Debian's zsh looks in vendor-completions.
+install(FILES "${PROJECT_SOURCE_DIR}/resources/completion/_glyphcut"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions")

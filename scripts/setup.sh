@@ -12,7 +12,7 @@ GLYPHCUT_PACKAGES=(
     fontconfig fonts-dejavu-core fonts-liberation
     xvfb xauth
     scdoc groff-base man-db appstream desktop-file-utils shared-mime-info
-    libglib2.0-bin xdg-utils bash-completion dpkg-dev xdotool x11-utils
+    libglib2.0-bin xdg-utils bash-completion zsh dpkg-dev xdotool x11-utils
 )
 
 glyphcut_install() {

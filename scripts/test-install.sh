@@ -19,6 +19,7 @@ for file in bin/glyphcut bin/glyphcut-convert \
     share/applications/org.glyphcut.glyphcut.desktop share/metainfo/org.glyphcut.glyphcut.metainfo.xml \
     share/mime/packages/glyphcut.xml \
     share/bash-completion/completions/glyphcut share/bash-completion/completions/glyphcut-convert \
+    share/zsh/vendor-completions/_glyphcut \
     share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/glyphcut.png; do
     [ -f "$prefix/$file" ] || fail "the install lacks $file"
 done

@@ -101,6 +101,12 @@ completed="$(cd "$work" && bash -c 'source /usr/share/bash-completion/bash_compl
     $(complete -p glyphcut-convert | sed -e "s/.*-F \([^ ]*\) .*/\1/") glyphcut-convert --x glyphcut-convert
     printf "%s\n" "${COMPREPLY[@]}"')"
 [ "$completed" = "--x-size=" ] || fail "the installed completion offers '$completed' for --x"
+if command -v zsh >/dev/null; then
+    for program in $(grep '^/usr/bin/' "$work/contents"); do
+        function="$(zsh -f -c 'autoload -Uz compinit; compinit -u -D; print -r -- $_comps[$1]' zsh "${program##*/}")"
+        [ "$function" = _glyphcut ] || fail "zsh does not complete ${program##*/} ('$function')"
+    done
+fi
 
 # The window on a virtual display: with the sample it opens; with a file
 # that cannot be loaded the error box stands over it and the window stays.

@@ -1,7 +1,10 @@
-// bash completion of the programs' options and arguments, as bash-completion
-// runs it: the options come from each program's own --help.
+// Shell completion of the programs' options and arguments, as bash-completion
+// and zsh's completion system run it: the options come from each program's
+// own --help.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,6 +13,21 @@ namespace {
 
 const QString Script = QStringLiteral(GLYPHCUT_SOURCE_DIR "/resources/completion/glyphcut.bash");
 const QString BashCompletion = QStringLiteral("/usr/share/bash-completion/bash_completion");
+const QString ZshFolder = QStringLiteral(GLYPHCUT_SOURCE_DIR "/resources/completion");
+
+// Types LINE and a tab into an interactive zsh on a pseudo-terminal, then a
+// key whose widget writes the edited line to OUT.
+const char* const ZshTyping = R"(
+zmodload zsh/zpty
+folder=$1 out=$2 programs=$3 line=$4
+zpty shell "PATH=${(q)programs}:\$PATH TERM=dumb zsh -f -i"
+zpty -w shell "fpath=(${(q)folder} \$fpath); autoload -Uz compinit; compinit -u -D"
+zpty -w shell 'show() { print -r -- "[$BUFFER]" >'${(q)out}'; }; zle -N show; bindkey "^X" show'
+zpty -w -n shell "$line"$'\t\x18'
+for i in {1..200}; do [[ -s $out ]] && break; sleep 0.05; done
+zpty -d shell
+cat $out
+)";
 
 QString ProgramFile(const QString& name)
 {
@@ -28,9 +46,12 @@ private slots:
     void initTestCase();
     void complete_data();
     void complete();
+    void zsh_data();
+    void zsh();
 
 private:
     QTemporaryDir FDir;
+    QTemporaryDir FOut;
 };
 
 void TCompletionTest::initTestCase()
@@ -39,7 +60,7 @@ void TCompletionTest::initTestCase()
         QSKIP("bash-completion is not installed");
     QVERIFY(FDir.isValid());
     QVERIFY(QDir(FDir.path()).mkdir(QStringLiteral("sub")));
-    for (const char* name : {"a.bmp", "B.BMP", "b.txt"}) {
+    for (const char* name : {"a.bmp", "B.BMP", "b.txt", "c.bmp", "c.txt"}) {
         QFile file(FDir.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -56,8 +77,8 @@ void TCompletionTest::complete_data()
     QTest::addColumn<bool>("exact");
 
     const QString convert = QStringLiteral("glyphcut-convert");
-    const QStringList bitmaps = {"B.BMP", "a.bmp", "sub"};
-    const QStringList everything = {"B.BMP", "a.bmp", "b.txt", "sub"};
+    const QStringList bitmaps = {"B.BMP", "a.bmp", "c.bmp", "sub"};
+    const QStringList everything = {"B.BMP", "a.bmp", "b.txt", "c.bmp", "c.txt", "sub"};
     QTest::newRow("--x to --x-size=") << convert << QStringList{"--x"} << QStringList{"--x-size="} << true;
     QTest::newRow("--y to --y-size=") << convert << QStringList{"--y"} << QStringList{"--y-size="} << true;
     QTest::newRow("--o to --output=") << convert << QStringList{"--o"} << QStringList{"--output="} << true;
@@ -124,6 +145,50 @@ void TCompletionTest::complete()
         for (const QString& word : expected)
             QVERIFY2(offers.contains(word), qPrintable(offers.join(u' ')));
     }
+}
+
+void TCompletionTest::zsh_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("completed");
+
+    const QString convert = QStringLiteral("glyphcut-convert");
+    QTest::newRow("--x to --x-size=") << convert << QStringLiteral("--x") << QStringLiteral("--x-size=");
+    QTest::newRow("--o to --output=") << convert << QStringLiteral("--o") << QStringLiteral("--output=");
+    QTest::newRow("--ver to --version") << convert << QStringLiteral("--ver") << QStringLiteral("--version ");
+    QTest::newRow("output: any file") << convert << QStringLiteral("-o b.") << QStringLiteral("-o b.txt ");
+    QTest::newRow("--output=: any file") << convert << QStringLiteral("--output=b.")
+                                         << QStringLiteral("--output=b.txt ");
+    QTest::newRow("input: the bitmap of two") << convert << QStringLiteral("c") << QStringLiteral("c.bmp ");
+    QTest::newRow("desktop program: --ve") << QStringLiteral("glyphcut") << QStringLiteral("--ve")
+                                           << QStringLiteral("--version ");
+    QTest::newRow("desktop program: the bitmap of two") << QStringLiteral("glyphcut") << QStringLiteral("c")
+                                                        << QStringLiteral("c.bmp ");
+}
+
+void TCompletionTest::zsh()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, typed);
+    QFETCH(QString, completed);
+    if (QStandardPaths::findExecutable(QStringLiteral("zsh")).isEmpty())
+        QSKIP("zsh is not installed");
+    const QString file = ProgramFile(program);
+    if (file.isEmpty())
+        QSKIP("this program is not built");
+    QVERIFY(FOut.isValid());
+    const QString out = FOut.filePath(QStringLiteral("line"));
+    QFile::remove(out);
+
+    QProcess zsh;
+    zsh.setWorkingDirectory(FDir.path());
+    zsh.start(QStringLiteral("zsh"), {QStringLiteral("-f"), QStringLiteral("-c"), QString::fromUtf8(ZshTyping),
+                                      QStringLiteral("zsh"), ZshFolder, out, QFileInfo(file).path(),
+                                      program + u' ' + typed});
+    QVERIFY(zsh.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(zsh.readAllStandardOutput()),
+             QStringLiteral("[%1 %2]\n").arg(program, completed));
 }
 
 QTEST_MAIN(TCompletionTest)
