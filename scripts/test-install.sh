@@ -7,7 +7,7 @@ source "$(dirname "$0")/setup.sh"
 
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$GLYPHCUT_BUILD" --prefix "$prefix" >/dev/null
+cmake --install "$GLYPHCUT_BUILD" --prefix "$prefix/usr" >/dev/null
 
 fail() {
     echo "test-install: $*" >&2
@@ -21,28 +21,32 @@ for file in bin/glyphcut bin/glyphcut-convert \
     share/bash-completion/completions/glyphcut share/bash-completion/completions/glyphcut-convert \
     share/zsh/vendor-completions/_glyphcut \
     share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/glyphcut.png; do
-    [ -f "$prefix/$file" ] || fail "the install lacks $file"
+    [ -f "$prefix/usr/$file" ] || fail "the install lacks $file"
 done
 # Every installed program has its page and its completion.
-for program in "$prefix"/bin/*; do
+for program in "$prefix"/usr/bin/*; do
     name="$(basename "$program")"
-    [ -f "$prefix/share/man/man1/$name.1.gz" ] || fail "$name has no manual page"
-    [ -f "$prefix/share/bash-completion/completions/$name" ] || fail "$name has no completion"
+    [ -f "$prefix/usr/share/man/man1/$name.1.gz" ] || fail "$name has no manual page"
+    [ -f "$prefix/usr/share/bash-completion/completions/$name" ] || fail "$name has no completion"
 done
+# The metadata, the desktop entry and the icons together, as a software
+# centre reads an installed tree.
+appstreamcli validate-tree --no-net --pedantic "$prefix" >"$prefix/validate.log" 2>&1 \
+    || fail "appstreamcli validate-tree: $(cat "$prefix/validate.log")"
 
 version="$("$GLYPHCUT_BUILD/cli/glyphcut-convert" --version)"
-[ "$("$prefix/bin/glyphcut-convert" --version)" = "$version" ] || fail "installed glyphcut-convert --version differs"
+[ "$("$prefix/usr/bin/glyphcut-convert" --version)" = "$version" ] || fail "installed glyphcut-convert --version differs"
 sample="$GLYPHCUT_ROOT/tests/data/sample-sheet-8x16.bmp"
-"$prefix/bin/glyphcut-convert" -o "$prefix/installed.gly" "$sample"
+"$prefix/usr/bin/glyphcut-convert" -o "$prefix/installed.gly" "$sample"
 "$GLYPHCUT_BUILD/cli/glyphcut-convert" -o "$prefix/built.gly" "$sample"
 cmp "$prefix/installed.gly" "$prefix/built.gly" || fail "the installed glyphcut-convert writes other bytes"
 
-[ "$("$prefix/bin/glyphcut" --version)" = "glyphcut ${version#glyphcut-convert }" ] \
+[ "$("$prefix/usr/bin/glyphcut" --version)" = "glyphcut ${version#glyphcut-convert }" ] \
     || fail "installed glyphcut --version is wrong"
 # The desktop program runs until it is stopped: still running after two
 # seconds with the sample open is a start.
 status=0
-XDG_RUNTIME_DIR="$prefix" QT_QPA_PLATFORM=offscreen timeout 2 "$prefix/bin/glyphcut" "$sample" \
+XDG_RUNTIME_DIR="$prefix" QT_QPA_PLATFORM=offscreen timeout 2 "$prefix/usr/bin/glyphcut" "$sample" \
     2>"$prefix/glyphcut.err" || status=$?
 [ "$status" -eq 124 ] || fail "installed glyphcut ended with status $status: $(cat "$prefix/glyphcut.err")"
 echo "test-install: the install into a temporary prefix holds everything and runs"
