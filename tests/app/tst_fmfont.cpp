@@ -130,6 +130,7 @@ private slots:
     void tabOrder();
     void boxText_data();
     void boxText();
+    void outOfMemoryText();
     void boxTitle_data();
     void boxTitle();
     void systemColorsFromPalette();
@@ -313,6 +314,13 @@ void TfmMainTest::boxText()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(TApplicationErrors::BoxText(message), shown);
+}
+
+// Memory that runs out is told in the words glyphcut-convert uses.
+void TfmMainTest::outOfMemoryText()
+{
+    TApplicationErrors::Guard([] { throw std::bad_alloc(); });
+    QCOMPARE(FBoxes, QStringList{QStringLiteral("Out of system resources.")});
 }
 
 void TfmMainTest::boxTitle_data()
