@@ -227,11 +227,12 @@ THeader ReadHeader(const std::uint8_t* data, std::uint64_t size)
 
 // The run-length data, handed out in bounded pieces: from memory as they
 // stand, from a file through a small buffer, so that a load never holds more
-// of the file than the commands being decoded.
+// of the file than the commands being decoded. The reader keeps its place
+// in a pointer of its own (pixel stores could alias a member).
 class TRleInput {
 public:
     TRleInput(const std::uint8_t* data, std::size_t size)
-        : FPos(data)
+        : FStart(data)
         , FEnd(data + size)
     {
     }
@@ -242,44 +243,43 @@ public:
         , FUnread(size)
         , FBuffer(BufferBytes)
     {
-        FPos = FEnd = FBuffer.data();
+        FStart = FEnd = FBuffer.data();
     }
 
-    // Makes count bytes readable at Data(); false when the data end first.
-    bool Need(std::size_t count)
+    const std::uint8_t* Start() const { return FStart; }
+    const std::uint8_t* End() const { return FEnd; }
+    std::uint64_t Consumed(const std::uint8_t* pos) const { return FDropped + std::uint64_t(pos - FStart); }
+
+    // Makes count bytes readable from pos, which may move (and End() with
+    // it); false when the data end first.
+    bool Need(const std::uint8_t*& pos, std::size_t count)
     {
-        if (std::size_t(FEnd - FPos) >= count)
+        if (std::size_t(FEnd - pos) >= count)
             return true;
         if (!FFile || FUnread == 0)
             return false;
-        const std::size_t kept = std::size_t(FEnd - FPos);
-        std::memmove(FBuffer.data(), FPos, kept);
+        const std::size_t kept = std::size_t(FEnd - pos);
+        FDropped += std::uint64_t(pos - FStart);
+        std::memmove(FBuffer.data(), pos, kept);
         const std::size_t fetch = std::size_t(std::min<std::uint64_t>(FBuffer.size() - kept, FUnread));
         if (!FFile->read(reinterpret_cast<char*>(FBuffer.data() + kept), std::streamsize(fetch)))
             ReadError();
         FUnread -= fetch;
-        FPos = FBuffer.data();
-        FEnd = FPos + kept + fetch;
-        return std::size_t(FEnd - FPos) >= count;
+        pos = FStart = FBuffer.data();
+        FEnd = FStart + kept + fetch;
+        return std::size_t(FEnd - pos) >= count;
     }
-
-    const std::uint8_t* Data() const { return FPos; }
-    void Skip(std::size_t count)
-    {
-        FPos += count;
-        FConsumed += count;
-    }
-    std::uint64_t Consumed() const { return FConsumed; }
 
 private:
     // Far more than the longest command (2 + 255 + 1 bytes).
     static constexpr std::size_t BufferBytes = 64 * 1024;
 
-    const std::uint8_t* FPos = nullptr;
+    const std::uint8_t* FStart = nullptr;
     const std::uint8_t* FEnd = nullptr;
     std::ifstream* FFile = nullptr;
     std::uint64_t FUnread = 0;
-    std::uint64_t FConsumed = 0;
+    // Bytes consumed before FStart.
+    std::uint64_t FDropped = 0;
     std::vector<std::uint8_t> FBuffer;
 };
 
@@ -301,16 +301,19 @@ void DecodeRle(TRleInput& in, const THeader& h, TBitmap& bitmap)
     const std::uint64_t needed = RleBytesNeeded(h);
     std::int64_t x = 0;
     std::int64_t y = 0;
+    const std::uint8_t* p = in.Start();
+    // In memory all data are there at once: the checks need no call.
+    auto need = [&](std::size_t count) { return std::size_t(in.End() - p) >= count || in.Need(p, count); };
 
     // Pixels past the right edge or the top row are dropped; every step
     // consumes input, so the loop ends with the data at the latest. Data that
     // ends between two commands ends the picture as the end mark would.
-    while (y < height && in.Consumed() < needed && in.Need(1)) {
-        if (!in.Need(2))
+    while (y < height && in.Consumed(p) < needed && need(1)) {
+        if (!need(2))
             ReadError();
-        const unsigned count = in.Data()[0];
-        const unsigned value = in.Data()[1];
-        in.Skip(2);
+        const unsigned count = p[0];
+        const unsigned value = p[1];
+        p += 2;
         std::uint8_t* row = bitmap.ScanLine(int(height - 1 - y));
         if (count > 0) {
             const std::int64_t stop = std::min<std::int64_t>(x + count, width);
@@ -330,30 +333,29 @@ void DecodeRle(TRleInput& in, const THeader& h, TBitmap& bitmap)
         } else if (value == 1) {
             break;
         } else if (value == 2) {
-            if (!in.Need(2))
+            if (!need(2))
                 ReadError();
-            x = std::min<std::int64_t>(x + in.Data()[0], width);
-            y += in.Data()[1];
-            in.Skip(2);
+            x = std::min<std::int64_t>(x + p[0], width);
+            y += p[1];
+            p += 2;
         } else {
             const std::size_t bytes = four ? (value + 1) / 2 : value;
-            if (!in.Need(bytes))
+            if (!need(bytes))
                 ReadError();
-            const std::uint8_t* data = in.Data();
             const std::int64_t stop = std::min<std::int64_t>(x + value, width);
             if (!four && x < stop) {
-                std::memcpy(row + x, data, std::size_t(stop - x));
+                std::memcpy(row + x, p, std::size_t(stop - x));
                 x = stop;
             }
             for (std::int64_t i = 0; x < stop; ++x, ++i) {
-                const unsigned byte = data[std::size_t(four ? i / 2 : i)];
+                const unsigned byte = p[std::size_t(four ? i / 2 : i)];
                 const unsigned index = four ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
                 SetIndex(row, x, h.BitCount, index);
             }
-            in.Skip(bytes);
+            p += bytes;
             // Runs are padded to a whole word; a missing last pad byte is forgiven.
-            if ((bytes & 1) && in.Need(1))
-                in.Skip(1);
+            if ((bytes & 1) && need(1))
+                ++p;
         }
     }
 }
