@@ -31,6 +31,7 @@
 
 #include <exception>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -153,10 +154,10 @@ void TfmMain::LoadFile(const QString& fileName)
     // an empty one when this first load fails; a failed load keeps the
     // bitmap it held.
     FFileName = fileName;
-    TBitmap& target = ui->Image1->Picture().Bitmap();
+    ui->Image1->Picture().Bitmap();
     TBitmap loaded;
     ReadBitmap(fileName, loaded);
-    target.TakeFrom(std::move(loaded));
+    ui->Image1->Picture().Bitmap().TakeFrom(std::move(loaded));
 }
 
 void TfmMain::ReadBitmap(const QString& fileName, TBitmap& loaded)
@@ -167,9 +168,7 @@ void TfmMain::ReadBitmap(const QString& fileName, TBitmap& loaded)
     const std::string path = ToPath(fileName);
     std::exception_ptr failure;
     QEventLoop loop;
-    FLoading = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::thread worker([&] {
+    auto read = [&] {
         try {
             if (LoadHook)
                 LoadHook();
@@ -177,10 +176,24 @@ void TfmMain::ReadBitmap(const QString& fileName, TBitmap& loaded)
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    };
+    FLoading = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            read();
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the load runs here, the window waiting.
+    }
+    if (worker.joinable()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        worker.join();
+    } else {
+        read();
+    }
     QApplication::restoreOverrideCursor();
     FLoading = false;
     if (FCloseRequested && !FRunning) {
