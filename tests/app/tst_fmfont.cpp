@@ -505,10 +505,17 @@ void TfmMainTest::openDialogReadsNoListedFile()
     QTimer look;
     look.setInterval(20);
     int looks = 0;
+    int tries = 0;
     connect(&look, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        // Given up after 10 s: the listing below then tells what was there.
+        if (++tries > 500) {
+            look.stop();
+            dialog->reject();
+            return;
+        }
         auto* model = dialog->findChild<QFileSystemModel*>();
         if (model) {
             const QModelIndex parent = model->index(folder);
@@ -534,6 +541,7 @@ void TfmMainTest::openDialogReadsNoListedFile()
     TFileDialog::ExecuteHook = hook;
     QVERIFY(!confirmed);
     QCOMPARE(listed, QStringList{"sheet.bmp"});
+    QVERIFY2(looks > 25, qPrintable("the listing got no type: " + types.join(u',')));
 
     QStringList opened;
     alignas(inotify_event) char buffer[4096];
