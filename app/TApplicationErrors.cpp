@@ -2,6 +2,7 @@
 
 #include "EPlatformError.h"
 #include "ImageAspect.h"
+#include "PlatformMessages.h"
 #include "wiaTile.h"
 
 #include <QApplication>
@@ -32,7 +33,8 @@ void TApplicationErrors::HandleCurrentException() noexcept
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        ShowMessage(QStringLiteral("Out of memory"));
+        // The text glyphcut-convert gives for the same failure.
+        ShowMessage(QString::fromLatin1(PlatformMessages::SOutOfResources));
     } catch (const std::exception& error) {
         ShowException(error);
     } catch (...) {

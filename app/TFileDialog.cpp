@@ -1,9 +1,37 @@
 #include "TFileDialog.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 std::function<bool(TFileDialog& dialog)> TFileDialog::ExecuteHook;
+
+namespace {
+
+// Icons and type names from what a listing already knows: file or folder,
+// and the name. Qt's own provider reads the start of a file whose name does
+// not tell its type, which blocks for ever on /proc/kmsg.
+class TNameIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+
+    QString type(const QFileInfo& info) const override
+    {
+        // Folders, devices and FIFOs are named without reading them.
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = FMimeTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase FMimeTypes;
+};
+
+} // namespace
 
 TFileDialog::TFileDialog(TFileDialogKind kind, const QString& filter, const QString& defaultExt)
     : FKind(kind)
@@ -11,6 +39,8 @@ TFileDialog::TFileDialog(TFileDialogKind kind, const QString& filter, const QStr
     , FDefaultExt(defaultExt)
 {
 }
+
+TFileDialog::~TFileDialog() = default;
 
 QString TFileDialog::NameFilter() const
 {
@@ -43,6 +73,10 @@ bool TFileDialog::Execute(QWidget* parent)
     } else {
         QFileDialog dialog(parent);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (!FIconProvider)
+            FIconProvider = std::make_unique<TNameIconProvider>();
+        dialog.setIconProvider(FIconProvider.get());
+        dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
         dialog.setNameFilter(NameFilter());
         dialog.setFileMode(QFileDialog::AnyFile);
         if (FKind == fkSave) {

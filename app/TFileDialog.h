@@ -3,18 +3,23 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QAbstractFileIconProvider;
 class QWidget;
 
 enum TFileDialogKind { fkOpen, fkSave };
 
 // An open or save dialog that keeps its last file name: each showing offers
 // the name chosen the time before. The save dialog appends the default
-// extension to a name without one and asks before replacing a file.
+// extension to a name without one and asks before replacing a file. The
+// listing tells a file's type by its name alone and never opens a listed
+// file, so that no FIFO, device or /proc file can hold the dialog up.
 class TFileDialog {
 public:
     // filter: "Description|pattern", as the form gives it.
     TFileDialog(TFileDialogKind kind, const QString& filter, const QString& defaultExt = QString());
+    ~TFileDialog();
 
     // Set: runs in place of the dialog (tests). It may set FileName and
     // gives true for OK; the default extension is still applied after it.
@@ -39,4 +44,6 @@ private:
     QString FFilter;
     QString FDefaultExt;
     QString FFileName;
+    // Icons and types from the name; made with the first dialog.
+    std::unique_ptr<QAbstractFileIconProvider> FIconProvider;
 };

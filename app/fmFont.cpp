@@ -3,6 +3,7 @@
 #include "ui_fmFont.h"
 
 #include "AboutDialog.h"
+#include "BmpReader.h"
 #include "EPlatformError.h"
 #include "FontDataFormat.h"
 #include "ImageAspect.h"
@@ -15,9 +16,11 @@
 #include "TFontDataWriter.h"
 #include "TWindowConvertHost.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -28,6 +31,8 @@
 
 #include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -142,12 +147,61 @@ QByteArray TfmMain::FontDataBytes() const
 
 void TfmMain::LoadFile(const QString& fileName)
 {
-    if (QueueBehindRun(qcLoadFile, fileName))
+    if (FLoading || QueueBehindRun(qcLoadFile, fileName))
         return;
     // The path is taken first: a load that fails still names this file in
-    // the next conversion's header.
+    // the next conversion's header. The picture holds a bitmap from here on,
+    // an empty one when this first load fails; a failed load keeps the
+    // bitmap it held.
     FFileName = fileName;
-    ui->Image1->Picture().Bitmap().LoadFromFile(ToPath(fileName));
+    ui->Image1->Picture().Bitmap();
+    TBitmap loaded;
+    ReadBitmap(fileName, loaded);
+    ui->Image1->Picture().Bitmap().TakeFrom(std::move(loaded));
+}
+
+void TfmMain::ReadBitmap(const QString& fileName, TBitmap& loaded)
+{
+    // The window waits in a loop of its own that paints, moves and resizes
+    // it but leaves clicks and keys queued until the load has ended, so
+    // that no command meets a half-done load.
+    const std::string path = ToPath(fileName);
+    std::exception_ptr failure;
+    QEventLoop loop;
+    auto read = [&] {
+        try {
+            if (LoadHook)
+                LoadHook();
+            TBmpReader::LoadFromFile(path, loaded);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    FLoading = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            read();
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the load runs here, the window waiting.
+    }
+    if (worker.joinable()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        worker.join();
+    } else {
+        read();
+    }
+    QApplication::restoreOverrideCursor();
+    FLoading = false;
+    if (FCloseRequested && !FRunning) {
+        FCloseRequested = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfmMain::SaveFile(const QString& fileName)
@@ -172,9 +226,10 @@ void TfmMain::SaveFile(const QString& fileName)
 void TfmMain::btLoadClick()
 {
     TApplicationErrors::Guard([this] {
-        if (QueueBehindRun(qcLoad))
-            return;
-        if (odOpen.Execute(this))
+        // During a run the dialog shows with the run waiting at its pixel:
+        // only a confirmed choice ends it (the load follows the run), a
+        // cancelled dialog leaves it running.
+        if (!FLoading && odOpen.Execute(this))
             LoadFile(odOpen.FileName());
     });
 }
@@ -262,10 +317,6 @@ void TfmMain::RunQueued()
             case qcConvert:
                 RunConversion();
                 break;
-            case qcLoad:
-                if (odOpen.Execute(this))
-                    LoadFile(odOpen.FileName());
-                break;
             case qcLoadFile:
                 LoadFile(fileName);
                 break;
@@ -283,8 +334,8 @@ void TfmMain::RunQueued()
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    if (FRunning) {
-        // The run goes on to its end; the window closes then.
+    if (FRunning || FLoading) {
+        // The run or load goes on to its end; the window closes then.
         FCloseRequested = true;
         event->ignore();
         return;
@@ -306,14 +357,14 @@ QString TfmMain::DroppedBitmap(const QDropEvent* event)
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedBitmap(event).isEmpty())
+    if (!FLoading && !DroppedBitmap(event).isEmpty())
         event->acceptProposedAction();
 }
 
 void TfmMain::dropEvent(QDropEvent* event)
 {
     const QString fileName = DroppedBitmap(event);
-    if (fileName.isEmpty())
+    if (FLoading || fileName.isEmpty())
         return;
     event->acceptProposedAction();
     OpenFile(fileName);

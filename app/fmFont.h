@@ -15,6 +15,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class TAboutDialog;
+class TBitmap;
 class TImageAspect;
 
 namespace Ui {
@@ -24,8 +25,9 @@ class TfmMain;
 // The main window: the picture, the command buttons, the two cell sizes and
 // the text view that holds the font data text. Each command is one handler.
 // A conversion runs inside btConvClick and keeps the window answering: a
-// Convert or Load during a run first ends that run as a cancel, a close
-// waits for its end.
+// Convert or a confirmed Load during a run first ends that run as a cancel,
+// a close waits for its end. A file loads on a worker thread while the
+// window goes on painting; input waits until the load has ended.
 class TfmMain : public QWidget {
     Q_OBJECT
 
@@ -39,6 +41,7 @@ public:
     QString FileName() const { return FFileName; }
     bool CancelRequested() const { return FCancelRequested; }
     bool Running() const { return FRunning; }
+    bool Loading() const { return FLoading; }
 
     // The lines of the text view; a line is a text block.
     int LineCount() const;
@@ -47,7 +50,8 @@ public:
     // What Save Font Data writes: every line followed by CR LF.
     QByteArray FontDataBytes() const;
 
-    // Loads a file as Load Bitmap does after its dialog.
+    // Loads a file as Load Bitmap does after its dialog. The file is read on
+    // a worker thread; this returns when the load has ended.
     void LoadFile(const QString& fileName);
     // Opens a file as a drop onto the window does (a failure shows the error
     // box); the command line's file comes this way too.
@@ -60,6 +64,8 @@ public:
     void SetDispatchInterval(std::chrono::nanoseconds interval) { FDispatchInterval = interval; }
     // Called at every dispatch of a run, before the events (tests, benchmarks).
     std::function<void()> DispatchHook;
+    // Called on the worker thread of a load before the file is read (tests).
+    std::function<void()> LoadHook;
 
 signals:
     // A conversion run has ended, however it ended.
@@ -82,12 +88,15 @@ protected:
 private:
     friend class TWindowConvertHost;
 
-    enum TQueuedCommand { qcNone, qcConvert, qcLoad, qcLoadFile };
+    enum TQueuedCommand { qcNone, qcConvert, qcLoadFile };
 
     void RunConversion();
     void RunQueued();
     // During a run: ends it as a cancel and keeps the command for after it.
     bool QueueBehindRun(TQueuedCommand command, const QString& fileName = QString());
+    // Reads fileName into loaded on a worker thread, the window's events
+    // going on meanwhile; rethrows what the reader threw.
+    void ReadBitmap(const QString& fileName, TBitmap& loaded);
     void PlaceProgress();
     static QString DroppedBitmap(const QDropEvent* event);
 
@@ -101,6 +110,7 @@ private:
     QString FFileName;
 
     bool FRunning = false;
+    bool FLoading = false;
     bool FCloseRequested = false;
     TQueuedCommand FQueued = qcNone;
     QString FQueuedFile;

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <exception>
 #include <system_error>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,24 +225,94 @@ THeader ReadHeader(const std::uint8_t* data, std::uint64_t size)
     return h;
 }
 
-// data holds the run-length data up to the end of the file.
-void DecodeRle(const std::uint8_t* data, std::size_t size, const THeader& h, TBitmap& bitmap)
+// The run-length data, handed out in bounded pieces: from memory as they
+// stand, from a file through a small buffer, so that a load never holds more
+// of the file than the commands being decoded. The reader keeps its place
+// in a pointer of its own (pixel stores could alias a member).
+class TRleInput {
+public:
+    TRleInput(const std::uint8_t* data, std::size_t size)
+        : FStart(data)
+        , FEnd(data + size)
+    {
+    }
+
+    // file stands at the first byte of the data; size bytes follow there.
+    TRleInput(std::ifstream& file, std::uint64_t size)
+        : FFile(&file)
+        , FUnread(size)
+        , FBuffer(BufferBytes)
+    {
+        FStart = FEnd = FBuffer.data();
+    }
+
+    const std::uint8_t* Start() const { return FStart; }
+    const std::uint8_t* End() const { return FEnd; }
+    std::uint64_t Consumed(const std::uint8_t* pos) const { return FDropped + std::uint64_t(pos - FStart); }
+
+    // Makes count bytes readable from pos, which may move (and End() with
+    // it); false when the data end first.
+    bool Need(const std::uint8_t*& pos, std::size_t count)
+    {
+        if (std::size_t(FEnd - pos) >= count)
+            return true;
+        if (!FFile || FUnread == 0)
+            return false;
+        const std::size_t kept = std::size_t(FEnd - pos);
+        FDropped += std::uint64_t(pos - FStart);
+        std::memmove(FBuffer.data(), pos, kept);
+        const std::size_t fetch = std::size_t(std::min<std::uint64_t>(FBuffer.size() - kept, FUnread));
+        if (!FFile->read(reinterpret_cast<char*>(FBuffer.data() + kept), std::streamsize(fetch)))
+            ReadError();
+        FUnread -= fetch;
+        pos = FStart = FBuffer.data();
+        FEnd = FStart + kept + fetch;
+        return std::size_t(FEnd - pos) >= count;
+    }
+
+private:
+    // Far more than the longest command (2 + 255 + 1 bytes).
+    static constexpr std::size_t BufferBytes = 64 * 1024;
+
+    const std::uint8_t* FStart = nullptr;
+    const std::uint8_t* FEnd = nullptr;
+    std::ifstream* FFile = nullptr;
+    std::uint64_t FUnread = 0;
+    // Bytes consumed before FStart.
+    std::uint64_t FDropped = 0;
+    std::vector<std::uint8_t> FBuffer;
+};
+
+// The longest run-length data that a picture of this size can need: every
+// pixel of its padded rows moved by a command of its own, none longer than a
+// 4-byte delta, each row closed by an end of line, then the end mark. What a
+// file holds past it is never read.
+std::uint64_t RleBytesNeeded(const THeader& h)
+{
+    const std::uint64_t rowPixels = (std::uint64_t(h.Width) * h.BitCount + 31) / 32 * 32 / h.BitCount;
+    return (rowPixels * 4 + 2) * std::uint64_t(h.Height) + 2;
+}
+
+void DecodeRle(TRleInput& in, const THeader& h, TBitmap& bitmap)
 {
     const bool four = h.Compression == BI_RLE4;
     const std::int64_t width = h.Width;
     const std::int64_t height = h.Height;
+    const std::uint64_t needed = RleBytesNeeded(h);
     std::int64_t x = 0;
     std::int64_t y = 0;
-    std::size_t p = 0;
+    const std::uint8_t* p = in.Start();
+    // In memory all data are there at once: the checks need no call.
+    auto need = [&](std::size_t count) { return std::size_t(in.End() - p) >= count || in.Need(p, count); };
 
     // Pixels past the right edge or the top row are dropped; every step
     // consumes input, so the loop ends with the data at the latest. Data that
     // ends between two commands ends the picture as the end mark would.
-    while (p < size && y < height) {
-        if (size - p < 2)
+    while (y < height && in.Consumed(p) < needed && need(1)) {
+        if (!need(2))
             ReadError();
-        const unsigned count = data[p];
-        const unsigned value = data[p + 1];
+        const unsigned count = p[0];
+        const unsigned value = p[1];
         p += 2;
         std::uint8_t* row = bitmap.ScanLine(int(height - 1 - y));
         if (count > 0) {
@@ -259,29 +333,77 @@ void DecodeRle(const std::uint8_t* data, std::size_t size, const THeader& h, TBi
         } else if (value == 1) {
             break;
         } else if (value == 2) {
-            if (size - p < 2)
+            if (!need(2))
                 ReadError();
-            x = std::min<std::int64_t>(x + data[p], width);
-            y += data[p + 1];
+            x = std::min<std::int64_t>(x + p[0], width);
+            y += p[1];
             p += 2;
         } else {
             const std::size_t bytes = four ? (value + 1) / 2 : value;
-            if (size - p < bytes)
+            if (!need(bytes))
                 ReadError();
             const std::int64_t stop = std::min<std::int64_t>(x + value, width);
             if (!four && x < stop) {
-                std::memcpy(row + x, data + p, std::size_t(stop - x));
+                std::memcpy(row + x, p, std::size_t(stop - x));
                 x = stop;
             }
             for (std::int64_t i = 0; x < stop; ++x, ++i) {
-                const unsigned byte = data[p + std::size_t(four ? i / 2 : i)];
+                const unsigned byte = p[std::size_t(four ? i / 2 : i)];
                 const unsigned index = four ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
                 SetIndex(row, x, h.BitCount, index);
             }
+            p += bytes;
             // Runs are padded to a whole word; a missing last pad byte is forgiven.
-            p += std::min(bytes + (bytes & 1), size - p);
+            if ((bytes & 1) && need(1))
+                ++p;
         }
     }
+}
+
+// A number from a /proc file: the value after "key" (kiB in meminfo), or
+// the field at a position (pages in statm); 0 when it cannot be read.
+std::uint64_t ProcValue(const char* fileName, const char* key, int field)
+{
+    std::ifstream file(fileName);
+    std::string word;
+    for (int i = 0; file >> word;) {
+        if (key ? word == key : i++ == field) {
+            if (key && !(file >> word))
+                return 0;
+            return std::strtoull(word.c_str(), nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+// What a limit of the process leaves above what it already uses; unlimited
+// when there is no limit or the use cannot be told.
+std::uint64_t LimitHeadroom(int resource, std::uint64_t used)
+{
+    struct rlimit limit {};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || used == 0)
+        return UINT64_MAX;
+    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+// The most pixel bytes that a picture may take: half of the memory the
+// program can still get, the other half left for the rest of its work (the
+// desktop program's view of the picture, a conversion's text). It can get the
+// least of what the system reports available without swapping and what its
+// address-space and data limits leave. Checked before anything is allocated,
+// so that a picture that cannot be held is refused at once instead of
+// driving the system out of memory part-way.
+std::uint64_t PixelBytesThatFit()
+{
+    std::uint64_t room = UINT64_MAX;
+    if (const std::uint64_t available = ProcValue("/proc/meminfo", "MemAvailable:", 0))
+        room = available * 1024;
+    else if (const long pages = ::sysconf(_SC_AVPHYS_PAGES); pages > 0)
+        room = std::uint64_t(pages) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
+    room = std::min(room, LimitHeadroom(RLIMIT_AS, ProcValue("/proc/self/statm", nullptr, 0) * page));
+    room = std::min(room, LimitHeadroom(RLIMIT_DATA, ProcValue("/proc/self/statm", nullptr, 5) * page));
+    return room / 2;
 }
 
 // Where the parts of a file lie and what they hold, from its headers, all
@@ -376,7 +498,8 @@ TLayout ReadLayout(const std::uint8_t* data, std::uint64_t fileSize)
 
     l.Format = TargetFormat(h.BitCount);
     const std::uint64_t targetStride = TBitmap::StrideFor(int(h.Width), l.Format);
-    if (targetStride > TBitmap::MaxPixelBytes / std::uint64_t(h.Height))
+    if (targetStride > TBitmap::MaxPixelBytes / std::uint64_t(h.Height)
+        || targetStride * std::uint64_t(h.Height) > PixelBytesThatFit())
         OutOfResources();
 
     l.SourceStride = (std::uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
@@ -402,12 +525,56 @@ void Allocate(const TLayout& l, TBitmap& bitmap)
         bitmap.SetPalette(l.Palette);
 }
 
+// Turns pixels of 2 bits, 16 bits or bit fields into the bitmap's depth.
+class TPixelWidener {
+public:
+    explicit TPixelWidener(const TLayout& l)
+        : FBitCount(l.Header.BitCount)
+        , FTargetBytes(l.Format == pf32bit ? 4 : 3)
+        , FRed(l.Header.Masks[0])
+        , FGreen(l.Header.Masks[1])
+        , FBlue(l.Header.Masks[2])
+    {
+    }
+
+    // count pixels of one row from x0, which is a multiple of 4 so that the
+    // span starts on a whole byte at every depth; src holds the span's bytes.
+    void Span(const std::uint8_t* src, std::uint8_t* row, std::int64_t x0, std::int64_t count) const
+    {
+        if (FBitCount == 2) {
+            for (std::int64_t i = 0; i < count; ++i)
+                SetIndex(row, x0 + i, 4, (src[i >> 2] >> (6 - 2 * (i & 3))) & 3u);
+            return;
+        }
+        const unsigned bytes = FBitCount / 8;
+        std::uint8_t* dst = row + std::size_t(x0) * FTargetBytes;
+        for (std::int64_t i = 0; i < count; ++i, src += bytes, dst += FTargetBytes) {
+            std::uint32_t v = src[0] | (std::uint32_t(src[1]) << 8);
+            if (bytes > 2)
+                v |= std::uint32_t(src[2]) << 16;
+            if (bytes > 3)
+                v |= std::uint32_t(src[3]) << 24;
+            dst[0] = FBlue.Value(v);
+            dst[1] = FGreen.Value(v);
+            dst[2] = FRed.Value(v);
+        }
+    }
+
+private:
+    unsigned FBitCount;
+    unsigned FTargetBytes;
+    TChannel FRed;
+    TChannel FGreen;
+    TChannel FBlue;
+};
+
 // pixels holds the file from the layout's PixelStart to its end.
 void DecodePixels(const TLayout& l, const std::uint8_t* pixels, std::size_t available, TBitmap& bitmap)
 {
     const THeader& h = l.Header;
     if (l.Compressed) {
-        DecodeRle(pixels, available, h, bitmap);
+        TRleInput input(pixels, available);
+        DecodeRle(input, h, bitmap);
         return;
     }
 
@@ -418,36 +585,10 @@ void DecodePixels(const TLayout& l, const std::uint8_t* pixels, std::size_t avai
         return pixels + std::size_t(fileRow) * l.SourceStride;
     };
 
-    if (h.BitCount == 2) {
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* src = sourceRow(y);
-            std::uint8_t* dst = bitmap.ScanLine(y);
-            for (int x = 0; x < width; ++x)
-                SetIndex(dst, x, 4, (src[x >> 2] >> (6 - 2 * (x & 3))) & 3u);
-        }
-        return;
-    }
-
     if (!l.PlainRows()) {
-        const TChannel red(h.Masks[0]);
-        const TChannel green(h.Masks[1]);
-        const TChannel blue(h.Masks[2]);
-        const unsigned bytes = h.BitCount / 8;
-        const unsigned targetBytes = l.Format == pf32bit ? 4 : 3;
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* src = sourceRow(y);
-            std::uint8_t* dst = bitmap.ScanLine(y);
-            for (int x = 0; x < width; ++x, src += bytes, dst += targetBytes) {
-                std::uint32_t v = src[0] | (std::uint32_t(src[1]) << 8);
-                if (bytes > 2)
-                    v |= std::uint32_t(src[2]) << 16;
-                if (bytes > 3)
-                    v |= std::uint32_t(src[3]) << 24;
-                dst[0] = blue.Value(v);
-                dst[1] = green.Value(v);
-                dst[2] = red.Value(v);
-            }
-        }
+        const TPixelWidener widener(l);
+        for (int y = 0; y < height; ++y)
+            widener.Span(sourceRow(y), bitmap.ScanLine(y), 0, width);
         return;
     }
 
@@ -488,6 +629,26 @@ void ReadExactly(std::ifstream& file, std::uint64_t offset, std::uint8_t* out, s
         ReadError();
 }
 
+// Rows of 2 bits, 16 bits or bit fields, read and widened a span at a time:
+// the file's bytes never take more than the span's buffer.
+void ReadWidenedRows(std::ifstream& file, const TLayout& l, TBitmap& bitmap)
+{
+    constexpr std::int64_t SpanPixels = 64 * 1024;
+    const THeader& h = l.Header;
+    const TPixelWidener widener(l);
+    std::vector<std::uint8_t> span(std::size_t((std::min(h.Width, SpanPixels) * h.BitCount + 7) / 8));
+    for (std::int64_t fileRow = 0; fileRow < h.Height; ++fileRow) {
+        std::uint8_t* row = bitmap.ScanLine(int(h.TopDown ? fileRow : h.Height - 1 - fileRow));
+        for (std::int64_t x0 = 0; x0 < h.Width; x0 += SpanPixels) {
+            const std::int64_t count = std::min(SpanPixels, h.Width - x0);
+            const std::uint64_t offset
+                = l.PixelStart + std::uint64_t(fileRow) * l.SourceStride + std::uint64_t(x0) * h.BitCount / 8;
+            ReadExactly(file, offset, span.data(), (std::uint64_t(count) * h.BitCount + 7) / 8);
+            widener.Span(span.data(), row, x0, count);
+        }
+    }
+}
+
 } // namespace
 
 void TBmpReader::LoadFromFile(const std::string& fileName, TBitmap& target)
@@ -514,15 +675,14 @@ void TBmpReader::LoadFromFile(const std::string& fileName, TBitmap& target)
             // The file's rows have the bitmap's own padding: one read fills it.
             ReadExactly(file, layout.PixelStart, loaded.ScanLine(0), layout.PlainBytes());
             FinishPlainRows(layout, loaded);
+        } else if (layout.Compressed) {
+            file.seekg(std::streamoff(layout.PixelStart), std::ios::beg);
+            if (!file)
+                ReadError();
+            TRleInput input(file, size - layout.PixelStart);
+            DecodeRle(input, layout.Header, loaded);
         } else {
-            std::vector<std::uint8_t> pixels;
-            try {
-                pixels.resize(std::size_t(size - layout.PixelStart));
-            } catch (const std::exception&) {
-                OutOfResources();
-            }
-            ReadExactly(file, layout.PixelStart, pixels.data(), pixels.size());
-            DecodePixels(layout, pixels.data(), pixels.size(), loaded);
+            ReadWidenedRows(file, layout, loaded);
         }
     }
     target.TakeFrom(std::move(loaded));

@@ -18,12 +18,22 @@ class TBitmap;
 // bfOffBits; a colour table that would reach past it is cut short there.
 // RLE pixels that the data skip are index 0, runs past an edge are dropped.
 //
+// A file is read no further than its picture can need: the rows of an
+// uncompressed picture, and of run-length data at most the longest encoding
+// of the picture's size (4 bytes per pixel of the padded rows, 2 per row, 2
+// for the end mark); more data are ignored. RLE data, 2 bits, 16 bits and
+// bit fields are read from a file in pieces of at most 256 KiB, so that a
+// load takes the picture's memory and little more.
+//
 // Errors: "Bitmap image is not valid" for a file that is not a bitmap or
 // whose header holds impossible values (also top-down RLE); "Stream read
 // error" when the file ends inside its headers, colour table or pixels;
-// "Out of system resources" when the picture would exceed
-// TBitmap::MaxPixelBytes. No size from a header is trusted before it has
-// been checked against the file.
+// "Out of system resources", before anything is allocated, when the
+// picture would exceed TBitmap::MaxPixelBytes or not fit in memory: its
+// pixels may take half of what the process can still get, the least of the
+// memory that the system reports available (MemAvailable) and what the
+// address-space and data limits (RLIMIT_AS, RLIMIT_DATA) leave. No size
+// from a header is trusted before it has been checked against the file.
 class TBmpReader {
 public:
     // "Cannot open file %s" (full path) when the file cannot be opened or is

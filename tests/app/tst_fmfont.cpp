@@ -24,9 +24,18 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <QFileDialog>
+#include <QFileSystemModel>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <optional>
+#include <thread>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +74,20 @@ QByteArray ReadAll(const QString& fileName)
         return QByteArray("(missing)");
     return file.readAll();
 }
+
+// Counts the paint events of the widget it watches.
+class TPaintCounter : public QObject {
+public:
+    std::atomic<int> Count{0};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -107,6 +130,7 @@ private slots:
     void tabOrder();
     void boxText_data();
     void boxText();
+    void outOfMemoryText();
     void boxTitle_data();
     void boxTitle();
     void systemColorsFromPalette();
@@ -116,6 +140,9 @@ private slots:
     void loadNotABitmapKeepsPicture();
     void loadMissingFile();
     void dropLoadsBitmap();
+    void windowAnswersDuringLoad_data();
+    void windowAnswersDuringLoad();
+    void openDialogReadsNoListedFile();
 
     void convertColumnOrder();
     void convertWithoutPicture();
@@ -138,6 +165,7 @@ private slots:
     void mnemonics();
     void altCDuringRun();
     void secondConvertDuringRun();
+    void loadDuringRun_data();
     void loadDuringRun();
     void closeDuringRun();
 };
@@ -288,6 +316,13 @@ void TfmMainTest::boxText()
     QCOMPARE(TApplicationErrors::BoxText(message), shown);
 }
 
+// Memory that runs out is told in the words glyphcut-convert uses.
+void TfmMainTest::outOfMemoryText()
+{
+    TApplicationErrors::Guard([] { throw std::bad_alloc(); });
+    QCOMPARE(FBoxes, QStringList{QStringLiteral("Out of system resources.")});
+}
+
 void TfmMainTest::boxTitle_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -390,6 +425,136 @@ void TfmMainTest::dropLoadsBitmap()
     QCOMPARE(FWindow->FileName(), FSheet);
     QCOMPARE(FWindow->Image()->Picture().Width(), 32);
     QVERIFY(FAsked.isEmpty());
+}
+
+void TfmMainTest::windowAnswersDuringLoad_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("a repaint is painted") << "repaint";
+    QTest::newRow("a close waits for the load") << "close";
+    QTest::newRow("a drop is refused") << "drop";
+}
+
+// The file is read on a worker while the window goes on with its events:
+// each is sent to the window while the worker holds the load, which waits
+// until the window has dealt with it.
+void TfmMainTest::windowAnswersDuringLoad()
+{
+    QFETCH(QString, event);
+    ShowActive();
+    TPaintCounter paints;
+    FWindow->installEventFilter(&paints);
+    std::atomic<bool> handled{false};
+    bool outcome = false;
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(FSmallSheet)});
+    FWindow->LoadHook = [&] {
+        QMetaObject::invokeMethod(FWindow.get(), [&] {
+            if (event == "repaint") {
+                const int before = paints.Count;
+                FWindow->repaint();
+                outcome = paints.Count > before;
+            } else if (event == "close") {
+                FWindow->close();
+                outcome = FWindow->isVisible() && FWindow->Loading();
+            } else {
+                QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(FWindow.get(), &enter);
+                outcome = !enter.isAccepted();
+            }
+            handled = true;
+        }, Qt::QueuedConnection);
+        for (int waited = 0; !handled && waited < 5000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    Load(FSheet);
+    FWindow->LoadHook = nullptr;
+    QVERIFY2(handled, "the window took no event during the load");
+    QVERIFY(outcome);
+    QCOMPARE(FWindow->Image()->Picture().Width(), 32);
+    QCOMPARE(FWindow->FileName(), FSheet);
+    if (event == "close")
+        QTRY_VERIFY(!FWindow->isVisible());
+    else
+        QVERIFY(FWindow->isVisible());
+}
+
+// The open dialog lists a folder with a named pipe, a file whose name tells
+// no type and a picture, and opens none of them: the system reports every
+// open of a file in the folder.
+void TfmMainTest::openDialogReadsNoListedFile()
+{
+    const QString folder = File(QStringLiteral("listed"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(FSmallSheet, folder + "/sheet.bmp"));
+    QFile notes(folder + "/notes");
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("#!/bin/sh\necho plain text without a name that tells it\n");
+    notes.close();
+    for (const char* pipe : {"/pipe.bmp", "/pipe"})
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + pipe).constData(), 0600), 0);
+
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0);
+
+    const auto hook = TFileDialog::ExecuteHook;
+    TFileDialog::ExecuteHook = nullptr;
+    QStringList listed;
+    QStringList types;
+    QTimer look;
+    look.setInterval(20);
+    int looks = 0;
+    int tries = 0;
+    connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // Given up after 10 s: the listing below then tells what was there.
+        if (++tries > 500) {
+            look.stop();
+            dialog->reject();
+            return;
+        }
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (model) {
+            const QModelIndex parent = model->index(folder);
+            listed.clear();
+            types.clear();
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                listed << model->index(row, 0, parent).data().toString();
+                types << model->index(row, 2, parent).data().toString();
+            }
+            listed.sort();
+        }
+        // Some time for the listing's own thread after the names are there.
+        if (listed == QStringList{"sheet.bmp"} && !types.contains(QString()) && ++looks > 25) {
+            look.stop();
+            dialog->reject();
+        }
+    });
+    look.start();
+    TFileDialog dialog(fkOpen, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+    dialog.SetFileName(folder + "/sheet.bmp");
+    const bool confirmed = dialog.Execute(FWindow.get());
+    look.stop();
+    TFileDialog::ExecuteHook = hook;
+    QVERIFY(!confirmed);
+    QCOMPARE(listed, QStringList{"sheet.bmp"});
+    QVERIFY2(looks > 25, qPrintable("the listing got no type: " + types.join(u',')));
+
+    QStringList opened;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watcher, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* change = reinterpret_cast<const inotify_event*>(at);
+            if (change->len > 0 && !(change->mask & IN_ISDIR))
+                opened << QString::fromLocal8Bit(change->name);
+            at += sizeof(inotify_event) + change->len;
+        }
+    ::close(watcher);
+    opened.removeDuplicates();
+    QCOMPARE(opened, QStringList());
 }
 
 void TfmMainTest::convertColumnOrder()
@@ -712,26 +877,61 @@ void TfmMainTest::secondConvertDuringRun()
     QCOMPARE(lines[3], QStringLiteral("32"));
 }
 
+void TfmMainTest::loadDuringRun_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("chosen in the dialog") << "chosen";
+    QTest::newRow("dialog cancelled (Escape)") << "cancelled";
+    QTest::newRow("file dropped") << "dropped";
+}
+
+// The dialog shows while the run waits at its pixel: a choice ends the run
+// as a cancel and loads after it; Escape leaves the run to finish. A drop
+// is a choice made without the dialog.
 void TfmMainTest::loadDuringRun()
 {
+    QFETCH(QString, how);
+    ShowActive();
     FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
     Load(FSheet);
     int dispatches = 0;
-    bool runningAtDialog = true;
+    bool runningAtDialog = false;
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(FSmallSheet)});
     FWindow->DispatchHook = [&] {
-        if (++dispatches == 200) {
-            FAnswers.append(FSmallSheet);
-            QTest::mouseClick(Get<QPushButton>("btLoad"), Qt::LeftButton);
+        if (++dispatches != 200)
+            return;
+        if (how == "dropped") {
+            QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(FWindow.get(), &enter);
+            QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(FWindow.get(), &drop);
+            return;
         }
+        FAnswers.append(how == "chosen" ? std::optional<QString>(FSmallSheet) : std::nullopt);
+        QTest::mouseClick(Get<QPushButton>("btLoad"), Qt::LeftButton);
     };
     const auto hook = TFileDialog::ExecuteHook;
     TFileDialog::ExecuteHook = [&](TFileDialog& dialog) {
-        runningAtDialog = FWindow->Running();
+        runningAtDialog = FWindow->Running() && !FWindow->CancelRequested();
         return hook(dialog);
     };
     Get<QPushButton>("btConv")->click();
     TFileDialog::ExecuteHook = hook;
-    QVERIFY(!runningAtDialog);
+    QVERIFY(!FWindow->Running());
+    QVERIFY(FBoxes.isEmpty());
+    if (how == "cancelled") {
+        QVERIFY(runningAtDialog);
+        QCOMPARE(FAsked.size(), 2);
+        QVERIFY(!FWindow->Lines().contains(CancelLine));
+        QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
+        QCOMPARE(FWindow->FileName(), FSheet);
+        QCOMPARE(FWindow->Image()->Picture().Width(), 32);
+        return;
+    }
+    if (how == "chosen")
+        QVERIFY(runningAtDialog);
+    QCOMPARE(FAsked.size(), how == "chosen" ? 2 : 1);
     QCOMPARE(FWindow->Lines().last(), CancelLine);
     QCOMPARE(FWindow->FileName(), FSmallSheet);
     QCOMPARE(FWindow->Image()->Picture().Width(), 16);

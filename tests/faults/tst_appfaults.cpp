@@ -19,9 +19,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fstream>
+#include <optional>
+
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GLYPHCUT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYPHCUT_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -77,6 +88,27 @@ public:
 
 private:
     bool FActive;
+};
+
+// While it lives, the process may map this many bytes more than it maps
+// now (the soft address-space limit); the earlier limit comes back after.
+class TAddressSpaceLimit {
+public:
+    explicit TAddressSpaceLimit(std::uint64_t extra)
+    {
+        ::getrlimit(RLIMIT_AS, &FEarlier);
+        std::uint64_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        struct rlimit bound = FEarlier;
+        bound.rlim_cur = rlim_t(pages * std::uint64_t(::sysconf(_SC_PAGESIZE)) + extra);
+        ::setrlimit(RLIMIT_AS, &bound);
+    }
+    ~TAddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &FEarlier); }
+    TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
+    TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
+
+private:
+    struct rlimit FEarlier {};
 };
 
 } // namespace
@@ -230,6 +262,7 @@ void TAppFaults::loadFailureKeepsPicture_data()
     QTest::newRow("no read permission") << "no permission";
     QTest::newRow("cut short in the colour table") << "cut short";
     QTest::newRow("a giant claimed in a few bytes") << "huge";
+    QTest::newRow("pixels beyond the memory left") << "beyond memory";
 }
 
 // After a good load, a file that fails keeps the picture on the screen,
@@ -259,6 +292,14 @@ void TAppFaults::loadFailureKeepsPicture()
         input = FScratch.filePath("cut-short.bmp");
         QVERIFY(WriteAll(input, ReadAll(SampleSheet).left(14 + 40 + 5)));
         expected << Box(PlatformMessages::SReadError);
+    } else if (kind == "beyond memory") {
+#ifdef GLYPHCUT_ASAN
+        QSKIP("needs an address-space limit, which the sanitizer's own mappings do not allow");
+#endif
+        // 1 GiB of pixels claimed in 1,080 bytes, with 1.5 GiB of address
+        // space left: they would fit, but leave too little for the rest.
+        input = QStringLiteral(GLYPHCUT_TEST_DATA "/rle8-claims-32768x32768.bmp");
+        expected << Box(PlatformMessages::SOutOfResources);
     } else {
         input = FScratch.filePath("huge-claim.bmp");
         QVERIFY(WriteAll(input, HugeClaim()));
@@ -268,7 +309,14 @@ void TAppFaults::loadFailureKeepsPicture()
     Choose(input);
     {
         TFileUserNobody nobody;
+        std::optional<TAddressSpaceLimit> limit;
+        if (kind == "beyond memory")
+            limit.emplace(std::uint64_t(3) << 29);
         Click(window, "btLoad");
+    }
+    if (kind == "beyond memory") {
+        const std::uint64_t growth = PeakResidentBytes() - peakBefore;
+        QVERIFY2(growth < (std::uint64_t(64) << 20), qPrintable(QString("peak grew by %1 MB").arg(growth >> 20)));
     }
     if (kind == "huge") {
         QCOMPARE(FBoxes.size(), 1);

@@ -89,15 +89,21 @@ void TAppLeaks::wholeSessionFreesEverything()
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(QFileInfo(saved).size(), qint64(window->FontDataBytes().size()));
 
-        // The real error box, closed by its button.
-        QTimer::singleShot(0, [&] {
+        // The real error box, closed by its button. The load runs an event
+        // loop of its own before the box shows: look until the box is there.
+        QTimer boxCloser;
+        boxCloser.setInterval(5);
+        QObject::connect(&boxCloser, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 ++boxes;
+                boxCloser.stop();
                 box->button(QMessageBox::Ok)->click();
             }
         });
+        boxCloser.start();
         nextName = broken;
         QTest::mouseClick(load, Qt::LeftButton);
+        boxCloser.stop();
 
         QTimer::singleShot(0, [&] {
             if (auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget())) {

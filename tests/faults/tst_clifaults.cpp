@@ -123,6 +123,10 @@ private slots:
 
     void hugeClaim_data();
     void hugeClaim();
+    void claimBeyondMemory();
+
+    void readsNoFurtherThanThePicture_data();
+    void readsNoFurtherThanThePicture();
 
 private:
     TChildProcess Convert() const;
@@ -355,6 +359,65 @@ void TCliFaults::hugeClaim()
             || error == Report(PlatformMessages::SInvalidBitmap),
         error.constData());
     QCOMPARE(child.ExitCode(), 1);
+    QVERIFY2(child.PeakResidentBytes() < (std::uint64_t(64) << 20),
+        qPrintable(QString("peak resident memory %1 MB").arg(child.PeakResidentBytes() >> 20)));
+}
+
+// 1,080 bytes that claim 32768 x 32768 pixels of 8 bits (1 GiB): with 1.5 GiB
+// of address space the pixels would not leave room for the rest of the run,
+// and the load is refused before it takes any of it.
+void TCliFaults::claimBeyondMemory()
+{
+#ifdef GLYPHCUT_ASAN
+    QSKIP("needs an address-space limit, which the sanitizer's own mappings do not allow");
+#endif
+    TChildProcess child = Convert();
+    child.SetAddressSpaceLimit(std::uint64_t(3) << 29);
+    QVERIFY2(child.Run({QStringLiteral(GLYPHCUT_TEST_DATA "/rle8-claims-32768x32768.bmp")}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SOutOfResources));
+    QCOMPARE(child.ExitCode(), 1);
+    QVERIFY(child.StandardOutput().isEmpty());
+    QVERIFY2(child.PeakResidentBytes() < (std::uint64_t(64) << 20),
+        qPrintable(QString("peak resident memory %1 MB").arg(child.PeakResidentBytes() >> 20)));
+}
+
+void TCliFaults::readsNoFurtherThanThePicture_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("run-length 8 bits") << "rle8-1x1.bmp";
+    QTest::newRow("run-length 4 bits") << "rle4-1x1.bmp";
+    QTest::newRow("2 bits") << "2bit-1x1.bmp";
+    QTest::newRow("16 bits") << "16bit-1x1.bmp";
+    QTest::newRow("bit fields") << "bitfields565-1x1.bmp";
+}
+
+// One white pixel followed by 3 GiB of zeros (a sparse file): the load reads
+// what the pixel needs and costs what a plain 24-bit picture costs.
+void TCliFaults::readsNoFurtherThanThePicture()
+{
+    QFETCH(QString, fixture);
+    const QString input = FScratch.filePath("followed-by-zeros-" + fixture);
+    QFile::remove(input);
+    QVERIFY(QFile::copy(QStringLiteral(GLYPHCUT_TEST_DATA "/") + fixture, input));
+    {
+        QFile file(input);
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        if (!file.resize(file.size() + (qint64(3) << 30)))
+            QSKIP(qPrintable("cannot make a sparse file of 3 GiB here: " + file.errorString()));
+    }
+    TChildProcess child = Convert();
+#ifdef GLYPHCUT_ASAN
+    child.SetExtraAsanOptions("max_allocation_size_mb=64:allocator_may_return_null=0");
+#else
+    child.SetAddressSpaceLimit(std::uint64_t(1) << 30);
+#endif
+    const bool ran = child.Run({"-x", "1", "-y", "1", input});
+    QFile::remove(input);
+    QVERIFY2(ran, qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), QByteArray());
+    QCOMPARE(child.ExitCode(), 0);
+    const QList<QByteArray> lines = child.StandardOutput().split('\n');
+    QCOMPARE(lines.mid(3), (QList<QByteArray>{"1\r", "1\r", "1\r", "\r", ""}));
     QVERIFY2(child.PeakResidentBytes() < (std::uint64_t(64) << 20),
         qPrintable(QString("peak resident memory %1 MB").arg(child.PeakResidentBytes() >> 20)));
 }

@@ -176,6 +176,12 @@ private slots:
     void rle_data();
     void rle();
     void rleSkippedPixelsArePaletteEntryZero();
+    void rleReadInPieces_data();
+    void rleReadInPieces();
+    void rleReadNoFurtherThanNeeded_data();
+    void rleReadNoFurtherThanNeeded();
+    void widenedRowsReadInSpans_data();
+    void widenedRowsReadInSpans();
     void rowOrder_data();
     void rowOrder();
     void offBits_data();
@@ -439,6 +445,143 @@ void TestBmpReader::rleSkippedPixelsArePaletteEntryZero()
     QCOMPARE(bitmap.Pixel(0, 0), RGB(200, 0, 200));
     QCOMPARE(bitmap.Pixel(3, 1), clWhite);
     QCOMPARE(bitmap.Pixel(0, 1), RGB(200, 0, 200));
+}
+
+void TestBmpReader::rleReadInPieces_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::newRow("rle8") << 8;
+    QTest::newRow("rle4") << 4;
+}
+
+// Run-length data far longer than the reader's buffer, with runs of every
+// length, so that commands straddle each refill of the buffer: the file
+// gives the very pixels the bytes in memory give, and the ones encoded.
+void TestBmpReader::rleReadInPieces()
+{
+    QFETCH(int, bits);
+    const int width = 700;
+    const int height = 400;
+    const unsigned mask = bits == 8 ? 0xFF : 0x0F;
+    auto index = [&](int x, int y) { return unsigned(x * 7 + y * 13 + x / 50) & mask; };
+    TBytes data;
+    for (int fileRow = 0; fileRow < height; ++fileRow) {
+        const int y = height - 1 - fileRow;
+        int x = 0;
+        for (int length = 3 + fileRow % 11; x < width; length = length % 253 + 3) {
+            const int count = std::min(length, width - x);
+            if (count < 3) {
+                // A repeat run of one index per pixel.
+                for (int i = 0; i < count; ++i, ++x)
+                    data.insert(data.end(), {1, std::uint8_t(bits == 8 ? index(x, y) : index(x, y) << 4)});
+                continue;
+            }
+            data.insert(data.end(), {0, std::uint8_t(count)});
+            const std::size_t start = data.size();
+            for (int i = 0; i < count; ++i, ++x) {
+                if (bits == 8)
+                    data.push_back(std::uint8_t(index(x, y)));
+                else if (i % 2 == 0)
+                    data.push_back(std::uint8_t(index(x, y) << 4));
+                else
+                    data.back() |= std::uint8_t(index(x, y));
+            }
+            if ((data.size() - start) % 2)
+                data.push_back(0);
+        }
+        data.insert(data.end(), {0, 0});
+    }
+    data.insert(data.end(), {0, 1});
+    QVERIFY(data.size() > 2 * 64 * 1024);
+
+    TBmpBuilder b;
+    b.Width = width;
+    b.Height = height;
+    b.BitCount = unsigned(bits);
+    b.Compression = bits == 8 ? 1 : 2;
+    b.Palette = DistinctPalette(bits == 8 ? 256 : 16);
+    b.Pixels = data;
+    const auto loaded = Load(b.Build());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (Index(*loaded, x, y) != index(x, y))
+                QFAIL(qPrintable(QString("pixel %1, %2 is %3").arg(x).arg(y).arg(Index(*loaded, x, y))));
+}
+
+void TestBmpReader::rleReadNoFurtherThanNeeded_data()
+{
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<QString>("message");
+    // 1 x 1 in 8 bits: rows of 4 pixels, so at most 4 x 4 + 2 + 2 = 20 bytes.
+    // The pixel's run and dropped runs past the edge fill them; a command cut
+    // short follows.
+    QTest::newRow("the longest encoding used up: what follows is not read") << 9 << QString();
+    QTest::newRow("2 bytes short of it: the cut command is read") << 8 << QString(ReadError);
+}
+
+void TestBmpReader::rleReadNoFurtherThanNeeded()
+{
+    QFETCH(int, dropped);
+    QFETCH(QString, message);
+    TBmpBuilder b;
+    b.Compression = 1;
+    b.Palette = {clBlack, clWhite};
+    b.Pixels = Bytes({1, 1});
+    for (int i = 0; i < dropped; ++i)
+        b.Pixels.insert(b.Pixels.end(), {1, 0});
+    b.Pixels.push_back(3);
+    for (bool fromFile : {false, true}) {
+        TBitmap target;
+        QCOMPARE(LoadError(b.Build(), target, fromFile), message);
+        if (message.isEmpty())
+            QCOMPARE(target.Pixel(0, 0), clWhite);
+    }
+}
+
+void TestBmpReader::widenedRowsReadInSpans_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<std::uint32_t>("compression");
+    QTest::newRow("2 bits") << 2 << 0u;
+    QTest::newRow("16 bits") << 16 << 0u;
+    QTest::newRow("bit fields, 16 bits") << 16 << 3u;
+    QTest::newRow("bit fields, 32 bits") << 32 << 3u;
+}
+
+// Rows wider than the reader's span of 65536 pixels, read from a file piece
+// by piece: the same pixels as from memory, the span edges included.
+void TestBmpReader::widenedRowsReadInSpans()
+{
+    QFETCH(int, bits);
+    QFETCH(std::uint32_t, compression);
+    const int width = 2 * 65536 + 3;
+    TBmpBuilder b;
+    b.Width = width;
+    b.Height = 3;
+    b.BitCount = unsigned(bits);
+    b.Compression = compression;
+    if (compression == 3)
+        b.Masks = bits == 16 ? std::vector<std::uint32_t>{0xF800, 0x07E0, 0x001F}
+                             : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF};
+    std::vector<std::vector<std::uint32_t>> rows(3, std::vector<std::uint32_t>(std::size_t(width)));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x)
+            rows[std::size_t(y)][std::size_t(x)] = std::uint32_t(x * 2654435761u + std::uint32_t(y) * 40503u)
+                >> (32 - bits);
+    if (bits == 2) {
+        b.Palette = FourColours;
+        std::vector<std::vector<unsigned>> indices(rows.begin(), rows.end());
+        for (std::size_t y = 0; y < 3; ++y)
+            indices[y].assign(rows[y].begin(), rows[y].end());
+        b.Pixels = TBmpBuilder::IndexRows(width, 2, indices);
+    } else {
+        b.Pixels = TBmpBuilder::ValueRows(width, unsigned(bits), rows);
+    }
+    const auto loaded = Load(b.Build());
+    QCOMPARE(loaded->Width(), width);
+    if (bits == 2)
+        for (int x : {0, 65535, 65536, 65537, width - 1})
+            QCOMPARE(Index(*loaded, x, 1), rows[1][std::size_t(x)]);
 }
 
 void TestBmpReader::rowOrder_data()
