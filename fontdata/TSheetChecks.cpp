@@ -267,10 +267,9 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
             TSheetFinding finding;
             finding.Kind = fkDarkPixels;
             finding.Count = dark;
-            finding.Text = Plural(dark, "pixel looks", "pixels look")
-                + " black but is not pure black and counts as \"1\" (a sign of smoothed edges or a JPEG round trip)";
-            if (dark != 1)
-                finding.Text.replace(finding.Text.find(" but is "), 8, " but are ");
+            finding.Text = dark == 1 ? std::string("1 pixel looks black but is not pure black and counts")
+                                     : std::to_string(dark) + " pixels look black but are not pure black and count";
+            finding.Text += " as \"1\" (a sign of smoothed edges or a JPEG round trip)";
             PlaceAtGlyph(finding, report, first->Glyph);
             finding.X = first->X;
             finding.Y = first->Y;
