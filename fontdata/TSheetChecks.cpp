@@ -233,7 +233,7 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
             finding.Text = "No whole cell of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight)
                 + " fits the picture: all of it is ignored";
         else
-            finding.Text = "The cells do not fill the picture: " + where + " are in no cell and are ignored";
+            finding.Text = "The cells do not fill the picture; ignored: " + where;
         finding.Column = report.IgnoredRight > 0 ? columns : 0;
         finding.Row = report.IgnoredRight > 0 ? 0 : rows;
         finding.X = report.IgnoredRight > 0 ? int(columns * cellWidth) : 0;

@@ -202,7 +202,7 @@ void TSheetChecksTest::texts_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("strips") << Maker([] { return Cells(2, 2, 8, 16, DistinctColour, 4, 8); })
-                            << QStringList{"The cells do not fill the picture: the 4 pixel columns on the right and the 8 pixel rows at the bottom are in no cell and are ignored"};
+                            << QStringList{"The cells do not fill the picture; ignored: the 4 pixel columns on the right and the 8 pixel rows at the bottom"};
     QTest::newRow("one dark pixel, one empty glyph")
         << Maker([] { return Cells(2, 1, 8, 16, [](int k, int x, int y) { return k == 1 ? (x == 0 && y == 0 ? RGB(9, 9, 9) : clBlack) : DistinctColour(k, x, y); }); })
         << QStringList{"The cells hold 3 colours, but a glyph has two: black is \"0\" and every other colour \"1\"",
