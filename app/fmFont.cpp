@@ -14,6 +14,7 @@
 #include "TFontConverter.h"
 #include "TFontDataWriter.h"
 #include "TWindowConvertHost.h"
+#include "fmSheet.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -89,6 +90,7 @@ TfmMain::TfmMain(QWidget* parent)
     connect(ui->btConv, &QPushButton::clicked, this, &TfmMain::btConvClick);
     connect(ui->btSave, &QPushButton::clicked, this, &TfmMain::btSaveClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmMain::btCancelClick);
+    connect(ui->Image1, &TImageAspect::Activated, this, [this] { TApplicationErrors::Guard([this] { Image1DblClick(); }); });
 }
 
 TfmMain::~TfmMain() = default;
@@ -209,6 +211,19 @@ void TfmMain::panInfoDblClick()
     adAbout->Execute();
 }
 
+void TfmMain::Image1DblClick()
+{
+    if (!FSheet) {
+        FSheet = new TfmSheet({ui->Image1, ui->edHSz, ui->edVSz, ui->Memo1, [this] { return FFileName; },
+                                  [this] { return FRunning; }},
+            this);
+        FSheet->move(frameGeometry().right() + 8, y());
+    }
+    FSheet->show();
+    FSheet->raise();
+    FSheet->activateWindow();
+}
+
 bool TfmMain::QueueBehindRun(TQueuedCommand command, const QString& fileName)
 {
     if (!FRunning)
@@ -290,6 +305,8 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+    if (FSheet)
+        FSheet->close();
 }
 
 QString TfmMain::DroppedBitmap(const QDropEvent* event)
