@@ -27,40 +27,50 @@ const QColor MarkColour(255, 140, 0);
 const QColor StripColour(255, 60, 60, 70);
 const QColor StripHatch(255, 90, 90, 170);
 
-// Row y of an image as true colour: the formats that TImageAspect::ToImage makes.
-void WidenRow(const QImage& image, int y, std::vector<QRgb>& out)
+// Pixels from..from + count - 1 of row y as true colour, from the formats
+// that TImageAspect::ToImage makes (others through a conversion).
+void WidenSegment(const QImage& image, int y, int from, int count, const QList<QRgb>& table, QRgb* out)
 {
-    const int w = image.width();
-    out.resize(std::size_t(w));
     const uchar* in = image.constScanLine(y);
     switch (image.format()) {
     case QImage::Format_Mono: {
-        const QList<QRgb> table = image.colorTable();
-        const QRgb zero = table.size() > 0 ? table[0] : qRgb(0, 0, 0);
-        const QRgb one = table.size() > 1 ? table[1] : qRgb(0, 0, 0);
-        for (int x = 0; x < w; ++x)
-            out[std::size_t(x)] = ((in[x >> 3] >> (7 - (x & 7))) & 1) ? one : zero;
+        // A look-up, not a branch: the bits of a sheet are close to random.
+        const QRgb colours[2] = {table.size() > 0 ? table[0] | 0xFF000000u : qRgb(0, 0, 0),
+            table.size() > 1 ? table[1] | 0xFF000000u : qRgb(0, 0, 0)};
+        for (int i = 0; i < count; ++i) {
+            const int x = from + i;
+            out[i] = colours[(in[x >> 3] >> (7 - (x & 7))) & 1];
+        }
         break;
     }
-    case QImage::Format_Indexed8: {
-        const QList<QRgb> table = image.colorTable();
-        for (int x = 0; x < w; ++x)
-            out[std::size_t(x)] = in[x] < table.size() ? table[in[x]] : qRgb(0, 0, 0);
+    case QImage::Format_Indexed8:
+        for (int i = 0; i < count; ++i) {
+            const uchar index = in[from + i];
+            out[i] = index < table.size() ? table[index] | 0xFF000000u : qRgb(0, 0, 0);
+        }
         break;
-    }
     case QImage::Format_BGR888:
-        for (int x = 0; x < w; ++x)
-            out[std::size_t(x)] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+        for (int i = 0; i < count; ++i) {
+            const uchar* p = in + 3 * (from + i);
+            out[i] = qRgb(p[2], p[1], p[0]);
+        }
         break;
     case QImage::Format_RGB32:
-        std::copy_n(reinterpret_cast<const QRgb*>(in), w, out.begin());
+        std::copy_n(reinterpret_cast<const QRgb*>(in) + from, count, out);
         break;
     default: {
-        const QImage row = image.copy(0, y, w, 1).convertToFormat(QImage::Format_RGB32);
-        std::copy_n(reinterpret_cast<const QRgb*>(row.constScanLine(0)), w, out.begin());
+        const QImage piece = image.copy(from, y, count, 1).convertToFormat(QImage::Format_RGB32);
+        std::copy_n(reinterpret_cast<const QRgb*>(piece.constScanLine(0)), count, out);
         break;
     }
     }
+}
+
+QRgb Blend(QRgb under, QRgb over, unsigned alpha)
+{
+    const unsigned keep = 256 - alpha;
+    return qRgb(int((qRed(under) * keep + qRed(over) * alpha) >> 8), int((qGreen(under) * keep + qGreen(over) * alpha) >> 8),
+        int((qBlue(under) * keep + qBlue(over) * alpha) >> 8));
 }
 
 // Each pixel the mean of an n x n block (smaller at the right and bottom edges).
@@ -71,7 +81,8 @@ QImage ShrinkBy(const QImage& source, int n)
     const int dw = (w + n - 1) / n;
     const int dh = (h + n - 1) / n;
     QImage shrunk(dw, dh, QImage::Format_RGB32);
-    std::vector<QRgb> row;
+    const QList<QRgb> table = source.colorTable();
+    std::vector<QRgb> row(static_cast<std::size_t>(w));
     const std::size_t columns = static_cast<std::size_t>(dw);
     std::vector<std::uint32_t> red(columns), green(columns), blue(columns);
     for (int dy = 0; dy < dh; ++dy) {
@@ -81,7 +92,7 @@ QImage ShrinkBy(const QImage& source, int n)
         const int y0 = dy * n;
         const int y1 = std::min(h, y0 + n);
         for (int y = y0; y < y1; ++y) {
-            WidenRow(source, y, row);
+            WidenSegment(source, y, 0, w, table, row.data());
             for (int dx = 0; dx < dw; ++dx) {
                 std::uint32_t r = 0, g = 0, b = 0;
                 const int x1 = std::min(w, dx * n + n);
@@ -352,12 +363,70 @@ void TSheetView::Paint(QPaintEvent* event)
         const QRect source = visible.translated(-origin);
         painter.drawPixmap(visible.topLeft(), Shrunk(), source);
     } else {
-        // Only the pixels in sight are widened and enlarged.
-        const QPoint from = (visible.topLeft() - origin) / m;
-        const QPoint to((visible.right() - origin.x()) / m, (visible.bottom() - origin.y()) / m);
-        const QRect source = QRect(from, to) & FImage.rect();
-        const QImage piece = FImage.copy(source).convertToFormat(QImage::Format_RGB32);
-        painter.drawImage(QRect(origin + source.topLeft() * m, source.size() * m), piece);
+        // Only the pixels in sight are widened and enlarged, straight into
+        // one frame with the grid blended in; drawing that is a copy.
+        if (FFrame.size() != visible.size())
+            FFrame = QImage(visible.size(), QImage::Format_RGB32);
+        const int fromX = (visible.left() - origin.x()) / m;
+        const int toX = (visible.right() - origin.x()) / m;
+        const int count = toX - fromX + 1;
+        const QList<QRgb> table = FImage.colorTable();
+        std::vector<QRgb> source(std::size_t(count) + 1);
+        // Grid lines in this frame, when cells are big enough to show them.
+        std::vector<char> gridColumn(std::size_t(visible.width()), 0);
+        bool grid = false;
+        const std::int64_t columns = CellColumns();
+        const std::int64_t rows = CellRows();
+        if (columns > 0 && rows > 0 && std::int64_t(FCellWidth) * m >= MinCellOnScreen
+            && std::int64_t(FCellHeight) * m >= MinCellOnScreen) {
+            grid = true;
+            const std::int64_t cellsRight = columns * FCellWidth * m;
+            for (int dx = 0; dx < visible.width(); ++dx) {
+                const std::int64_t content = visible.left() + dx - origin.x();
+                gridColumn[std::size_t(dx)] = content <= cellsRight
+                    && (content % (std::int64_t(FCellWidth) * m) == 0 || content == cellsRight - 1);
+            }
+        }
+        const std::int64_t cellsBottom = rows * std::int64_t(FCellHeight) * m;
+        const std::int64_t cellsRight = columns * std::int64_t(FCellWidth) * m;
+        const QRgb gridColour = GridColour.rgb();
+        const unsigned gridAlpha = unsigned(GridColour.alpha());
+        int lastY = -1;
+        for (int dy = 0; dy < visible.height(); ++dy) {
+            const std::int64_t contentY = visible.top() + dy - origin.y();
+            const int y = int(contentY / m);
+            if (y != lastY) {
+                WidenSegment(FImage, y, fromX, count, table, source.data());
+                lastY = y;
+            }
+            auto* out = reinterpret_cast<QRgb*>(FFrame.scanLine(dy));
+            // The first source pixel may show only in part.
+            int dx = 0;
+            int sx = 0;
+            int left = m - int((visible.left() - origin.x()) % m);
+            while (dx < visible.width()) {
+                const QRgb colour = source[std::size_t(sx)];
+                const int run = std::min(left, visible.width() - dx);
+                std::fill_n(out + dx, run, colour);
+                dx += run;
+                ++sx;
+                left = m;
+            }
+            if (!grid)
+                continue;
+            const bool lineRow = contentY <= cellsBottom
+                && (contentY % (std::int64_t(FCellHeight) * m) == 0 || contentY == cellsBottom - 1);
+            if (lineRow) {
+                for (int x = 0; x < visible.width(); ++x)
+                    if (visible.left() + x - origin.x() < cellsRight)
+                        out[x] = Blend(out[x], gridColour, gridAlpha);
+            } else if (contentY < cellsBottom) {
+                for (int x = 0; x < visible.width(); ++x)
+                    if (gridColumn[std::size_t(x)])
+                        out[x] = Blend(out[x], gridColour, gridAlpha);
+            }
+        }
+        painter.drawImage(visible.topLeft(), FFrame);
     }
 
     if (HasGrid()) {
@@ -377,9 +446,10 @@ void TSheetView::Paint(QPaintEvent* event)
             painter.restore();
         }
         const QRect cellOnScreen = CellViewRect(0, 0);
-        if (columns > 0 && rows > 0 && cellOnScreen.width() >= MinCellOnScreen
+        // Enlarged frames have their grid already; a shrunk one gets it here.
+        if (n > 1 && columns > 0 && rows > 0 && cellOnScreen.width() >= MinCellOnScreen
             && cellOnScreen.height() >= MinCellOnScreen) {
-            painter.setPen(QPen(GridColour, 0));
+            painter.setPen(QPen(QColor(GridColour.rgb()), 0));
             const double stepX = double(FCellWidth) * (n > 1 ? 1.0 / n : m);
             const double stepY = double(FCellHeight) * (n > 1 ? 1.0 / n : m);
             const std::int64_t firstColumn = std::max<std::int64_t>(0, std::int64_t((visible.left() - origin.x()) / stepX));

@@ -95,6 +95,8 @@ private:
 
     QImage FImage;
     QPixmap FShrunk;
+    // The last frame, kept for its memory.
+    QImage FFrame;
     int FShrunkBy = 0;
     std::uint32_t FCellWidth = 0;
     std::uint32_t FCellHeight = 0;
