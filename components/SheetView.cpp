@@ -329,9 +329,14 @@ void TSheetView::ShowCell(std::int64_t column, std::int64_t row)
     if (!HasGrid() || column < 0 || row < 0)
         return;
     const QRect r = CellViewRect(column, row);
-    if (viewport()->rect().contains(r))
+    const QRect area = viewport()->rect();
+    if (area.contains(r))
         return;
-    ShowPixel(QPoint(int(column * FCellWidth + FCellWidth / 2), int(row * FCellHeight + FCellHeight / 2)));
+    // The whole cell into the middle of the view, its top-left corner when
+    // it is bigger than the view.
+    const QPoint content = r.topLeft() - Origin();
+    horizontalScrollBar()->setValue(content.x() - std::max(0, (area.width() - r.width()) / 2));
+    verticalScrollBar()->setValue(content.y() - std::max(0, (area.height() - r.height()) / 2));
 }
 
 const QPixmap& TSheetView::Shrunk()
@@ -383,7 +388,8 @@ void TSheetView::Paint(QPaintEvent* event)
             const std::int64_t cellsRight = columns * FCellWidth * m;
             for (int dx = 0; dx < visible.width(); ++dx) {
                 const std::int64_t content = visible.left() + dx - origin.x();
-                gridColumn[std::size_t(dx)] = content <= cellsRight
+                // Each cell's first column, and the last column of the last cell.
+                gridColumn[std::size_t(dx)] = content >= 0 && content < cellsRight
                     && (content % (std::int64_t(FCellWidth) * m) == 0 || content == cellsRight - 1);
             }
         }
@@ -414,7 +420,7 @@ void TSheetView::Paint(QPaintEvent* event)
             }
             if (!grid)
                 continue;
-            const bool lineRow = contentY <= cellsBottom
+            const bool lineRow = contentY < cellsBottom
                 && (contentY % (std::int64_t(FCellHeight) * m) == 0 || contentY == cellsBottom - 1);
             if (lineRow) {
                 for (int x = 0; x < visible.width(); ++x)
@@ -472,7 +478,8 @@ void TSheetView::Paint(QPaintEvent* event)
         if (FMarkedColumn >= 0 && FMarkedColumn < columns && FMarkedRow < rows) {
             painter.setPen(QPen(MarkColour, 2));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(CellViewRect(FMarkedColumn, FMarkedRow).adjusted(-1, -1, 0, 0));
+            // Two pixels wide along the inside of the cell's edge.
+            painter.drawRect(CellViewRect(FMarkedColumn, FMarkedRow).adjusted(1, 1, 0, 0));
         }
     }
 }
