@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace {
 
@@ -26,10 +25,6 @@ struct TGlyphHash {
         B ^= B >> 31;
     }
     bool operator==(const TGlyphHash&) const = default;
-};
-
-struct TGlyphHashKey {
-    std::size_t operator()(const TGlyphHash& h) const { return std::size_t(h.A ^ (h.B << 1)); }
 };
 
 // What one cell collects while its rows go by.
@@ -219,6 +214,12 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
     // Warnings.
     const std::uint64_t ignored = std::uint64_t(report.Width) * std::uint64_t(report.Height)
         - glyphs * std::uint64_t(cellWidth) * cellHeight;
+    if (report.Width == 0 || report.Height == 0) {
+        TSheetFinding finding;
+        finding.Kind = fkIgnoredStrips;
+        finding.Text = "The picture is empty: the font would have no glyphs";
+        report.Findings.push_back(finding);
+    }
     if (ignored > 0) {
         TSheetFinding finding;
         finding.Kind = fkIgnoredStrips;
@@ -326,21 +327,34 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
         report.Findings.push_back(finding);
     }
     if (report.DuplicatesChecked && glyphs > 0) {
-        std::unordered_map<TGlyphHash, std::int64_t, TGlyphHashKey> seen;
-        seen.reserve(std::size_t(std::min<std::uint64_t>(glyphs, 1 << 16)));
+        // Sorted by content, then glyph number: the first of each run of
+        // equal glyphs is the original, the rest copies.
+        std::vector<std::pair<TGlyphHash, std::int64_t>> order;
+        order.reserve(std::size_t(glyphs));
+        for (std::int64_t glyph = 0; glyph < std::int64_t(glyphs); ++glyph)
+            if (!glyphEmpty[std::size_t(glyph)])
+                order.emplace_back(glyphHashes[std::size_t(glyph)], glyph);
+        std::vector<TGlyphHash>().swap(glyphHashes);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            if (a.first.A != b.first.A)
+                return a.first.A < b.first.A;
+            if (a.first.B != b.first.B)
+                return a.first.B < b.first.B;
+            return a.second < b.second;
+        });
         std::uint64_t copies = 0;
         std::int64_t firstCopy = -1;
         std::int64_t firstOriginal = -1;
-        for (std::int64_t glyph = 0; glyph < std::int64_t(glyphs); ++glyph) {
-            if (glyphEmpty[std::size_t(glyph)])
+        std::size_t runStart = 0;
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (!(order[i].first == order[runStart].first)) {
+                runStart = i;
                 continue;
-            const auto [at, added] = seen.emplace(glyphHashes[std::size_t(glyph)], glyph);
-            if (added)
-                continue;
+            }
             ++copies;
-            if (firstCopy < 0) {
-                firstCopy = glyph;
-                firstOriginal = at->second;
+            if (firstCopy < 0 || order[i].second < firstCopy) {
+                firstCopy = order[i].second;
+                firstOriginal = order[runStart].second;
             }
         }
         if (copies > 0) {

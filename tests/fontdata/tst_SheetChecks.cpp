@@ -174,6 +174,13 @@ void TSheetChecksTest::findings_data()
     QTest::newRow("odd cell width on a one-bit sheet")
         << Maker([] { return MonoCells(3, 2, 9, 16, [](int k, int x, int y) { return x < 8 && Distinct(k == 5 ? 0 : k, x, y); }); })
         << 9 << 16 << QStringList{"duplicates 1 at 5 (2,1) pixel 18,16"};
+    // Glyph 5 repeats 1 and glyph 4 repeats 2; glyph 6 repeats 1 too. The
+    // first copy in glyph order is 4.
+    QTest::newRow("two sets of copies: the first copy in glyph order")
+        << Maker([] { return MonoCells(4, 2, 8, 16, [](int k, int x, int y) { return Distinct(k == 5 || k == 6 ? 1 : k == 4 ? 2 : k, x, y); }); })
+        << 8 << 16 << QStringList{"duplicates 3 at 4 (2,0) pixel 16,0"};
+    QTest::newRow("empty picture") << Maker([] { return std::make_unique<TPicture>(); }) << 8 << 16
+                                   << QStringList{"!strips 0 at -1 (-1,-1) pixel 0,0"};
     QTest::newRow("the sample sheet: 34 empty cells, the 32 below the space, the space and 127")
         << Maker([] {
                auto picture = std::make_unique<TPicture>();
