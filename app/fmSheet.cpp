@@ -25,6 +25,9 @@ namespace {
 
 constexpr int ZoomChoices[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 
+// How often the view scrolls after the cell being read during a run.
+constexpr qint64 FollowIntervalMs = 150;
+
 enum TFindingRole { frColumn = Qt::UserRole, frRow, frX, frY };
 
 QString Hex(TColor colour)
@@ -301,6 +304,13 @@ void TfmSheet::MarkCaretGlyph()
         return;
     }
     svSheet->SetMarkedCell(glyph / rows, glyph % rows);
+    // During a run the caret moves with every batch of rows: the view
+    // follows it a few times a second, so that repainting costs the run
+    // next to nothing.
+    const bool running = FSources.Running && FSources.Running();
+    if (running && FFollowClock.isValid() && FFollowClock.elapsed() < FollowIntervalMs)
+        return;
+    FFollowClock.start();
     svSheet->ShowCell(glyph / rows, glyph % rows);
 }
 

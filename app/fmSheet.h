@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -79,6 +80,7 @@ private:
     QTimer* FChecksTimer = nullptr;
     std::uint32_t FCellWidth = 0;
     std::uint32_t FCellHeight = 0;
+    QElapsedTimer FFollowClock;
     QString FGridText;
     QString FGuessText;
 };

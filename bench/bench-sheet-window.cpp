@@ -13,6 +13,7 @@
 #include "fmSheet.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -122,5 +123,25 @@ int main(int argc, char** argv)
             frames.back());
     }
     std::printf("worst frame at any zoom: %.2f ms (goal: at most 16 ms)\n", worstOfAll);
+
+    // A whole conversion with the window open (following the rows) and closed.
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("btConv"));
+    const auto convertOnce = [&] {
+        const auto begin = Clock::now();
+        convert->click();
+        return Milliseconds(Clock::now() - begin);
+    };
+    // The first run also pays for the text's memory: not counted.
+    convertOnce();
+    view->SetZoom(TSheetView::ZoomFit);
+    const double withFit = convertOnce();
+    view->SetZoom(1);
+    const double withWindow = convertOnce();
+    const QString text = window.Line(3);
+    sheet->close();
+    QCoreApplication::processEvents();
+    const double without = convertOnce();
+    std::printf("conversion: %.0f ms with the sheet window open at 1x, %.0f ms at fit, %.0f ms without (%s glyphs each time: %s)\n",
+        withWindow, withFit, without, qPrintable(text), text == window.Line(3) ? "same" : "DIFFERENT");
     return 0;
 }
