@@ -29,6 +29,30 @@ std::unique_ptr<TBitmap> Sheet()
     return sheet;
 }
 
+// 37 x 21 one bit, close to random, palette dark blue and yellow.
+bool Bit(int x, int y)
+{
+    return ((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 13) & 1;
+}
+
+std::unique_ptr<TBitmap> OneBitSheet()
+{
+    auto sheet = std::make_unique<TBitmap>();
+    sheet->SetPixelFormat(pf1bit);
+    sheet->SetSize(37, 21);
+    sheet->SetPalette({RGB(0, 0, 90), RGB(250, 240, 0)});
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            if (Bit(x, y))
+                sheet->ScanLine(y)[x >> 3] |= std::uint8_t(0x80u >> (x & 7));
+    return sheet;
+}
+
+QRgb ExpectedBit(int x, int y)
+{
+    return Bit(x, y) ? qRgb(250, 240, 0) : qRgb(0, 0, 90);
+}
+
 QRgb Expected(int x, int y)
 {
     const TColor c = PixelColour(x, y);
@@ -51,26 +75,33 @@ private slots:
 
 void TSheetViewTest::pixelsAreSharpSquares_data()
 {
+    QTest::addColumn<bool>("oneBit");
     QTest::addColumn<int>("zoom");
     QTest::addColumn<int>("scrollX");
     QTest::addColumn<int>("scrollY");
 
-    QTest::newRow("1x") << 1 << 0 << 0;
-    QTest::newRow("3x") << 3 << 0 << 0;
-    QTest::newRow("8x scrolled") << 8 << 37 << 21;
-    QTest::newRow("32x scrolled into the middle") << 32 << 301 << 250;
-    QTest::newRow("fit") << int(TSheetView::ZoomFit) << 0 << 0;
+    QTest::newRow("1x") << false << 1 << 0 << 0;
+    QTest::newRow("3x") << false << 3 << 0 << 0;
+    QTest::newRow("8x scrolled") << false << 8 << 37 << 21;
+    QTest::newRow("32x scrolled into the middle") << false << 32 << 301 << 250;
+    QTest::newRow("fit") << false << int(TSheetView::ZoomFit) << 0 << 0;
+    // One-bit rows are read a byte at a time where whole bytes show.
+    QTest::newRow("one bit, 1x") << true << 1 << 0 << 0;
+    QTest::newRow("one bit, 5x scrolled off a byte edge") << true << 5 << 13 << 7;
+    QTest::newRow("one bit, 24x scrolled") << true << 24 << 333 << 101;
 }
 
 void TSheetViewTest::pixelsAreSharpSquares()
 {
+    QFETCH(bool, oneBit);
     QFETCH(int, zoom);
     QFETCH(int, scrollX);
     QFETCH(int, scrollY);
 
     TSheetView view;
     view.resize(220, 160);
-    const auto sheet = Sheet();
+    const auto sheet = oneBit ? OneBitSheet() : Sheet();
+    const auto expected = oneBit ? ExpectedBit : Expected;
     view.SetPicture(sheet.get());
     view.SetZoom(zoom);
     view.show();
@@ -79,19 +110,19 @@ void TSheetViewTest::pixelsAreSharpSquares()
     view.verticalScrollBar()->setValue(scrollY);
     const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int checked = 0;
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 30; ++x) {
+    for (int y = 0; y < sheet->Height(); ++y)
+        for (int x = 0; x < sheet->Width(); ++x) {
             const QRect r = view.ViewRectOf(QPoint(x, y)) & shot.rect();
             if (r.isEmpty())
                 continue;
             // Every screen pixel of the square, the grid being off.
             for (int sy = r.top(); sy <= r.bottom(); ++sy)
                 for (int sx = r.left(); sx <= r.right(); ++sx)
-                    if (shot.pixel(sx, sy) != Expected(x, y))
+                    if (shot.pixel(sx, sy) != expected(x, y))
                         QFAIL(qPrintable(QStringLiteral("pixel %1, %2 at %3, %4: %5 instead of %6")
                                              .arg(x).arg(y).arg(sx).arg(sy)
                                              .arg(shot.pixel(sx, sy), 0, 16)
-                                             .arg(Expected(x, y), 0, 16)));
+                                             .arg(expected(x, y), 0, 16)));
             QPoint back;
             QVERIFY(view.PixelAt(r.center(), back));
             QCOMPARE(back, QPoint(x, y));
