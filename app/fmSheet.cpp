@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -111,6 +112,11 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
             cbZoom->setEditText(QStringLiteral("%1x").arg(zoom));
     });
     // What a handler throws goes to the error box, never into Qt.
+    // + and - zoom wherever the focus is in this window.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, svSheet, &TSheetView::ZoomIn);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, svSheet, &TSheetView::ZoomOut);
     connect(btGuess, &QPushButton::clicked, this, [this] { TApplicationErrors::Guard([this] { btGuessClick(); }); });
     connect(svSheet, &TSheetView::Hovered, this, [this](const QPoint& pixel, bool inside) {
         TApplicationErrors::Guard([&] { ShowPoint(pixel, inside); });

@@ -180,6 +180,7 @@ void TfmSheetTest::zoom_data()
     QTest::newRow("ctrl+wheel up") << "wheel up" << 3;
     QTest::newRow("ctrl+wheel down") << "wheel down" << 1;
     QTest::newRow("+ stops at 32x") << "box 32x +" << 32;
+    QTest::newRow("+ + with the findings list focused") << "list + +" << 4;
 }
 
 void TfmSheetTest::zoom()
@@ -192,6 +193,12 @@ void TfmSheetTest::zoom()
     for (const QString& step : action.split(' ')) {
         if (step == "box") {
             continue;
+        } else if (step == "list") {
+            sheet->show();
+            QApplication::setActiveWindow(sheet);
+            QVERIFY(QTest::qWaitForWindowActive(sheet));
+            sheet->FindingsList()->setFocus();
+            view = nullptr;
         } else if (step.endsWith('x')) {
             QComboBox* box = sheet->ZoomBox();
             const int index = box->findText(step);
@@ -199,7 +206,8 @@ void TfmSheetTest::zoom()
             box->setCurrentIndex(index);
             emit box->activated(index);
         } else if (step == "+" || step == "-") {
-            QTest::keyClick(view, step == "+" ? Qt::Key_Plus : Qt::Key_Minus);
+            QWidget* target = view ? static_cast<QWidget*>(view) : sheet->FindingsList();
+            QTest::keyClick(target, step == "+" ? Qt::Key_Plus : Qt::Key_Minus);
         } else if (step == "up" || step == "down") {
             const QPoint at = view->viewport()->rect().center();
             QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, step == "up" ? 120 : -120),
@@ -207,6 +215,7 @@ void TfmSheetTest::zoom()
             QApplication::sendEvent(view->viewport(), &wheel);
         }
     }
+    view = sheet->View();
     QCOMPARE(view->Magnification(), magnification);
     QCOMPARE(sheet->ZoomBox()->currentText(), action == "fit" ? QStringLiteral("Fit") : QStringLiteral("%1x").arg(magnification));
     // Scrolling reaches exactly the far edge of the enlarged picture.
