@@ -127,7 +127,14 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
     const auto jump = [this](QListWidgetItem* item) { TApplicationErrors::Guard([&] { JumpToFinding(item); }); };
     connect(lbFindings, &QListWidget::itemClicked, this, jump);
     connect(lbFindings, &QListWidget::itemActivated, this, jump);
-    const auto takeSizes = [this] { TApplicationErrors::Guard([this] { TakeSizes(); }); };
+    // A size typed after a guess ends the guess's word in the status line.
+    const auto takeSizes = [this] {
+        TApplicationErrors::Guard([this] {
+            if (!FApplyingGuess)
+                FGuessText.clear();
+            TakeSizes();
+        });
+    };
     if (FSources.Image)
         connect(FSources.Image, &TImageAspect::PictureChanged, this, [this] { TApplicationErrors::Guard([this] { TakePicture(); }); });
     if (FSources.XSize)
@@ -334,9 +341,11 @@ void TfmSheet::btGuessClick()
         return;
     }
     FGuessText = QStringLiteral("Guess: %1 x %2").arg(guess.X).arg(guess.Y);
+    FApplyingGuess = true;
     if (FSources.XSize)
         FSources.XSize->setText(QString::number(guess.X));
     if (FSources.YSize)
         FSources.YSize->setText(QString::number(guess.Y));
+    FApplyingGuess = false;
     TakeSizes();
 }

@@ -83,4 +83,5 @@ private:
     QElapsedTimer FFollowClock;
     QString FGridText;
     QString FGuessText;
+    bool FApplyingGuess = false;
 };

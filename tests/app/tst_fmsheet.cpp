@@ -407,6 +407,20 @@ void TfmSheetTest::guessFillsSizes()
     QCOMPARE(edY->text(), QStringLiteral("16"));
     QCOMPARE(sheet->View()->CellColumns(), 16);
     QVERIFY2(sheet->GridText().startsWith(QStringLiteral("Guess: 8 x 16; Cells of 8 x 16")), qPrintable(sheet->GridText()));
+    // Typing a size afterwards: the grid alone again.
+    edY->setText(QStringLiteral("32"));
+    QCOMPARE(sheet->GridText(), QStringLiteral("Cells of 8 x 32: 16 across, 4 down, 64 glyphs"));
+
+    // A blank picture gives no guess and leaves the sizes alone.
+    const QString blank = FDir.filePath(QStringLiteral("blank.bmp"));
+    TBitmap white;
+    white.SetSize(64, 64);
+    white.SaveToFile(blank.toStdString());
+    FWindow->LoadFile(blank);
+    QTest::mouseClick(sheet->GuessButton(), Qt::LeftButton);
+    QCOMPARE(edX->text(), QStringLiteral("8"));
+    QCOMPARE(edY->text(), QStringLiteral("32"));
+    QVERIFY2(sheet->GridText().startsWith(QStringLiteral("No guess: the picture has no ink")), qPrintable(sheet->GridText()));
 }
 
 void TfmSheetTest::duringRun()
