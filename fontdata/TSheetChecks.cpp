@@ -33,6 +33,14 @@ struct TCellState {
     std::uint64_t Ones = 0;
 };
 
+// Glyph order first, then reading order inside the glyph.
+bool Earlier(const TColourTally::TEntry& a, const TColourTally::TEntry& b)
+{
+    if (a.Glyph != b.Glyph)
+        return a.Glyph < b.Glyph;
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+}
+
 std::string Plural(std::uint64_t count, const char* one, const char* many)
 {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
@@ -248,8 +256,7 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
         finding.Count = entries.size();
         finding.Text = "The cells hold " + std::to_string(entries.size())
             + " colours, but a glyph has two: black is \"0\" and every other colour \"1\"";
-        const auto first = std::min_element(entries.begin() + 2, entries.end(),
-            [](const auto& a, const auto& b) { return a.Glyph < b.Glyph; });
+        const auto first = std::min_element(entries.begin() + 2, entries.end(), Earlier);
         PlaceAtGlyph(finding, report, first->Glyph);
         finding.X = first->X;
         finding.Y = first->Y;
@@ -261,7 +268,7 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
         for (const auto& entry : entries)
             if (entry.Colour != 0 && LooksBlack(entry.Colour)) {
                 dark += entry.Count;
-                if (!first || entry.Glyph < first->Glyph)
+                if (!first || Earlier(entry, *first))
                     first = &entry;
             }
         if (dark > 0) {
@@ -306,8 +313,15 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
             if (near.size() > 1)
                 finding.Text.replace(finding.Text.find("of entry "), 9, "of entries ");
             unsigned firstIndex = near.front();
+            const auto entryOf = [&](unsigned i) {
+                TColourTally::TEntry entry;
+                entry.Glyph = indexGlyph[i];
+                entry.X = indexX[i];
+                entry.Y = indexY[i];
+                return entry;
+            };
             for (unsigned i : near)
-                if (indexGlyph[i] < indexGlyph[firstIndex])
+                if (Earlier(entryOf(i), entryOf(firstIndex)))
                     firstIndex = i;
             PlaceAtGlyph(finding, report, indexGlyph[firstIndex]);
             finding.X = indexX[firstIndex];

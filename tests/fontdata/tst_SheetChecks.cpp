@@ -124,6 +124,18 @@ void TSheetChecksTest::findings_data()
                });
            })
         << 8 << 16 << QStringList{"!colours 3 at 2 (0,2) pixel 6,41", "!dark 3 at 2 (0,2) pixel 6,41"};
+    // Two dark greys in glyph 1: the one further down is the commoner.
+    QTest::newRow("dark pixels of two colours in one glyph: the first in reading order")
+        << Maker([] {
+               return Cells(1, 2, 8, 16, [](int k, int x, int y) {
+                   if (k == 1 && y == 3 && x == 5)
+                       return RGB(30, 30, 30);
+                   if (k == 1 && y == 9 && x < 4)
+                       return RGB(20, 20, 20);
+                   return DistinctColour(k, x, y);
+               });
+           })
+        << 8 << 16 << QStringList{"!colours 4 at 1 (0,1) pixel 5,19", "!dark 5 at 1 (0,1) pixel 5,19"};
     QTest::newRow("near-black background: every glyph all 1")
         << Maker([] { return Cells(2, 2, 8, 16, [](int k, int x, int y) { return Distinct(k, x, y) ? clWhite : RGB(12, 10, 8); }); })
         << 8 << 16 << QStringList{"!dark 444 at 0 (0,0) pixel 0,0", "empty 4 at 0 (0,0) pixel 0,0"};
