@@ -227,7 +227,11 @@ void TfmSheet::RunChecks()
         item->setData(frY, finding.Y);
         item->setToolTip(warning ? QStringLiteral("Warning: this spoils the font") : QStringLiteral("Note"));
     }
-    if (report.Findings.empty())
+    if (!report.DuplicatesChecked)
+        new QListWidgetItem(style()->standardIcon(QStyle::SP_MessageBoxInformation),
+            QStringLiteral("More than %1 glyphs: copies were not looked for").arg(TSheetChecks::MaxDuplicateGlyphs),
+            lbFindings);
+    if (report.Findings.empty() && report.DuplicatesChecked)
         new QListWidgetItem(QStringLiteral("No findings: the sheet looks clean at this cell size"), lbFindings);
 }
 
