@@ -15,6 +15,7 @@
 #include "TFontConverter.h"
 #include "TFontDataWriter.h"
 #include "TWindowConvertHost.h"
+#include "fmSheet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,6 +95,7 @@ TfmMain::TfmMain(QWidget* parent)
     connect(ui->btConv, &QPushButton::clicked, this, &TfmMain::btConvClick);
     connect(ui->btSave, &QPushButton::clicked, this, &TfmMain::btSaveClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmMain::btCancelClick);
+    connect(ui->Image1, &TImageAspect::Activated, this, [this] { TApplicationErrors::Guard([this] { Image1DblClick(); }); });
 }
 
 TfmMain::~TfmMain() = default;
@@ -264,6 +266,19 @@ void TfmMain::panInfoDblClick()
     adAbout->Execute();
 }
 
+void TfmMain::Image1DblClick()
+{
+    if (!FSheet) {
+        FSheet = new TfmSheet({ui->Image1, ui->edHSz, ui->edVSz, ui->Memo1, [this] { return FFileName; },
+                                  [this] { return FRunning; }},
+            this);
+        FSheet->move(frameGeometry().right() + 8, y());
+    }
+    FSheet->show();
+    FSheet->raise();
+    FSheet->activateWindow();
+}
+
 bool TfmMain::QueueBehindRun(TQueuedCommand command, const QString& fileName)
 {
     if (!FRunning)
@@ -341,6 +356,8 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+    if (FSheet)
+        FSheet->close();
 }
 
 QString TfmMain::DroppedBitmap(const QDropEvent* event)

@@ -17,6 +17,7 @@ class QDropEvent;
 class TAboutDialog;
 class TBitmap;
 class TImageAspect;
+class TfmSheet;
 
 namespace Ui {
 class TfmMain;
@@ -36,6 +37,8 @@ public:
     ~TfmMain() override;
 
     TImageAspect* Image() const;
+    // The sheet window, once a double-click on the picture has opened it.
+    TfmSheet* SheetWindow() const { return FSheet; }
     // The about box's texts; a double-click on the info bar shows it.
     TAboutDialog* AboutDialog() const { return adAbout; }
     QString FileName() const { return FFileName; }
@@ -78,6 +81,8 @@ public slots:
     void btCancelClick();
     // Opens the about box (adAbout) on a double-click on the info bar.
     void panInfoDblClick();
+    // Opens the sheet window on a double-click on the picture (or Enter).
+    void Image1DblClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +110,7 @@ private:
     TFileDialog odOpen;
     TFileDialog sdSave;
     TAboutDialog* adAbout = nullptr;
+    TfmSheet* FSheet = nullptr;
 
     bool FCancelRequested = false;
     QString FFileName;

@@ -10,7 +10,9 @@
 #include "TFontConverter.h"
 #include "TFontLines.h"
 #include "TPicture.h"
+#include "TSheetCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,8 @@ constexpr int ExitUsage = 2;
 
 const char* const UsageText =
     "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-o FILE] INPUT.bmp\n"
+    "       glyphcut-convert --check [-x TEXT] [-y TEXT] INPUT.bmp\n"
+    "       glyphcut-convert --guess INPUT.bmp\n"
     "Turns a bitmap picture of a font, a grid of equal cells, into font data\n"
     "text (.gly): every cell column by column, one line of \"0\" (black) and\n"
     "\"1\" (any other colour) per pixel row.\n"
@@ -40,19 +44,27 @@ const char* const UsageText =
     "  -o, --output=FILE   write the text to FILE, replacing it only when the\n"
     "                      conversion succeeds; without it, or with \"-\", the\n"
     "                      text goes to standard output\n"
+    "      --check         write no font data: show the picture, its cells and\n"
+    "                      what would spoil the font (warnings) or is worth a\n"
+    "                      look (notes), one a line\n"
+    "      --guess         write no font data: propose the cell size, as\n"
+    "                      \"-x X -y Y\"\n"
     "  -h, --help          show this help and exit\n"
     "      --version       show the version and exit\n"
     "\n"
     "TEXT is read as the desktop program reads its size fields: leading blanks,\n"
     "then decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
     "Exit status: 0 done, 1 the input, the conversion or the output failed,\n"
-    "2 the command line is wrong.\n";
+    "2 the command line is wrong, 3 --check found a warning or --guess found\n"
+    "no size.\n";
 
 struct TOptions {
     std::string XSizeText = "8";
     std::string YSizeText = "16";
     std::optional<std::string> Output;
     std::optional<std::string> Input;
+    bool Check = false;
+    bool Guess = false;
 };
 
 struct TUsageError {
@@ -113,6 +125,10 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
             done = true;
             return options;
         }
+        if (argument == "--check" || argument == "--guess") {
+            (argument == "--check" ? options.Check : options.Guess) = true;
+            continue;
+        }
         if (argument == "--version") {
             std::printf("%s %s\n", ProgramName, GLYPHCUT_VERSION);
             done = true;
@@ -160,6 +176,8 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
     }
     if (!options.Input)
         throw TUsageError{"no input file"};
+    if ((options.Check || options.Guess) && options.Output)
+        throw TUsageError{"--check and --guess write no font data: no '-o'"};
     return options;
 }
 
@@ -234,6 +252,15 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (options.Check || options.Guess) {
+            const std::string source = FullPath(*options.Input);
+            int status = 0;
+            if (options.Check)
+                status = TSheetCommands::Check(source, options.XSizeText, options.YSizeText, stdout);
+            if (options.Guess)
+                status = std::max(status, TSheetCommands::Guess(source, stdout));
+            return status;
+        }
         return Convert(options);
     } catch (const EPlatformError& error) {
         PrintError(error.what());

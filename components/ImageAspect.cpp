@@ -4,6 +4,8 @@
 #include "TBitmap.h"
 #include "TPaletteDevice.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -318,6 +320,7 @@ void TImageAspect::HandlePictureChange()
     FHalvings.clear();
     FScaledPixmap = QPixmap();
     update();
+    emit PictureChanged();
 }
 
 void TImageAspect::PrepareImage()
@@ -414,6 +417,23 @@ void TImageAspect::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     update();
+}
+
+void TImageAspect::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit Activated();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TImageAspect::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit Activated();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TImageAspect::ReportError(const std::exception& error)

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
+class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
 class TBitmap;
@@ -86,9 +88,17 @@ public:
     // What painting shows of a bitmap, in its own colours.
     static QImage ToImage(const TBitmap& bitmap);
 
+signals:
+    // A double-click, or Enter while the view has the focus.
+    void Activated();
+    // After every change of the picture, once the view has taken it.
+    void PictureChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void HandlePictureChange();

@@ -227,6 +227,16 @@ void TMemo::MoveCaret(int line, int column, bool keepAnchor)
     emit CaretMoved();
 }
 
+void TMemo::SelectLines(int first, int count)
+{
+    first = std::clamp(first, 0, LineCount());
+    const int last = std::clamp(first + std::max(count, 1) - 1, first, std::max(LineCount() - 1, first));
+    FAnchor = {first, 0};
+    verticalScrollBar()->setValue(first);
+    MoveCaret(last, LineLength(last), true);
+    verticalScrollBar()->setValue(first);
+}
+
 bool TMemo::HasSelection() const
 {
     return FAnchor.Line != FCaretLine || FAnchor.Column != FCaretColumn;

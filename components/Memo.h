@@ -53,6 +53,9 @@ public:
     int VisibleLines() const;
 
     void SelectAll();
+    // Selects the lines first to first + count - 1 whole (the caret at the
+    // end of the last) and scrolls them into sight, the first one at the top.
+    void SelectLines(int first, int count);
     bool HasSelection() const;
     QString SelectedText() const;
     void CopySelection() const;

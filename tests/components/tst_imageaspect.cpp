@@ -7,6 +7,7 @@
 #include "TPicture.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +83,9 @@ private slots:
     void imageOfEachPixelFormat_data();
     void imageOfEachPixelFormat();
     void largeSheetDrawsShrunk();
+    void activated_data();
+    void activated();
+    void pictureChangedSignal();
 };
 
 void TImageAspectTest::construction()
@@ -397,6 +401,58 @@ void TImageAspectTest::largeSheetDrawsShrunk()
     QCOMPARE(shot.pixelColor(14, 40), QColor(0, 0, 0));
     QCOMPARE(shot.pixelColor(88, 40), QColor(255, 255, 255));
     QCOMPARE(shot.pixelColor(5, 40), FillOfParent);
+}
+
+void TImageAspectTest::activated_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("left double-click") << "dclick left" << 1;
+    QTest::newRow("right double-click") << "dclick right" << 0;
+    QTest::newRow("Return") << "key return" << 1;
+    QTest::newRow("Enter on the keypad") << "key enter" << 1;
+    QTest::newRow("Shift+Return") << "key shift+return" << 0;
+    QTest::newRow("Space") << "key space" << 0;
+}
+
+void TImageAspectTest::activated()
+{
+    QFETCH(QString, input);
+    QFETCH(int, count);
+
+    TImageAspect view;
+    view.show();
+    QSignalSpy spy(&view, &TImageAspect::Activated);
+    if (input == "dclick left")
+        QTest::mouseDClick(&view, Qt::LeftButton);
+    else if (input == "dclick right")
+        QTest::mouseDClick(&view, Qt::RightButton);
+    else if (input == "key return")
+        QTest::keyClick(&view, Qt::Key_Return);
+    else if (input == "key enter")
+        QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+    else if (input == "key shift+return")
+        QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+    else if (input == "key space")
+        QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(spy.count(), count);
+}
+
+void TImageAspectTest::pictureChangedSignal()
+{
+    TImageAspect view;
+    QSignalSpy spy(&view, &TImageAspect::PictureChanged);
+    view.Picture().Bitmap().SetSize(4, 4);
+    QVERIFY(spy.count() >= 1);
+    const int afterSize = spy.count();
+    TPicture other;
+    view.SetPicture(&other);
+    QCOMPARE(spy.count(), afterSize + 1);
+    // Settings are no picture change.
+    view.SetStretch(false);
+    view.SetCenter(false);
+    QCOMPARE(spy.count(), afterSize + 1);
 }
 
 QTEST_MAIN(TImageAspectTest)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <string>
@@ -24,6 +25,8 @@ private slots:
     void selectAndCopy();
     void keys();
     void clear();
+    void selectLines_data();
+    void selectLines();
 };
 
 namespace {
@@ -194,6 +197,49 @@ void TMemoTest::clear()
     QCOMPARE(memo.CaretLine(), 0);
     memo.AppendLines("c\n");
     QCOMPARE(AllLines(memo), QStringList{"c"});
+}
+
+void TMemoTest::selectLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caretLine");
+
+    QTest::newRow("a block in the middle, first line at the top") << 500 << 100 << 3 << "line 100\nline 101\nline 102" << 102;
+    QTest::newRow("one line") << 500 << 7 << 1 << "line 7" << 7;
+    QTest::newRow("past the end: up to the last line") << 500 << 498 << 5 << "line 498\nline 499" << 499;
+    QTest::newRow("no text") << 0 << 5 << 3 << "" << 0;
+}
+
+void TMemoTest::selectLines()
+{
+    QFETCH(int, lines);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(QString, selected);
+    QFETCH(int, caretLine);
+
+    TMemo memo;
+    memo.resize(200, 100);
+    memo.show();
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    memo.AppendLines(text);
+    QSignalSpy moved(&memo, &TMemo::CaretMoved);
+    memo.SelectLines(first, count);
+    QCOMPARE(memo.SelectedText(), selected);
+    QCOMPARE(memo.CaretLine(), caretLine);
+    QVERIFY(moved.count() >= 1);
+    if (lines > 0) {
+        // The block's first line in sight: at the top unless the end of the text stops it.
+        QVERIFY(memo.TopLine() <= first);
+        QVERIFY(first < memo.TopLine() + memo.VisibleLines());
+        if (first + memo.VisibleLines() <= lines)
+            QCOMPARE(memo.TopLine(), first);
+    }
 }
 
 QTEST_MAIN(TMemoTest)
