@@ -95,7 +95,10 @@ void BenchMemo()
         if (batch.size() >= 64 * 1024 || glyph == 65535) {
             const auto before = Clock::now();
             memo.AppendLines(batch);
-            longest = std::max(longest, Clock::now() - before);
+            const auto took = Clock::now() - before;
+            if (took > longest && qEnvironmentVariableIsSet("BENCH_TRACE"))
+                std::fprintf(stderr, "append at line %d took %.3f ms\n", memo.LineCount(), Seconds(took) * 1000);
+            longest = std::max(longest, took);
             batch.clear();
         }
     }
