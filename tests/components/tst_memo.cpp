@@ -4,6 +4,8 @@
 // copying, and the repaints that changes ask for.
 #include "Memo.h"
 
+#include "TPaintCounter.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -54,25 +56,6 @@ std::string AllPieces(const TMemo& memo)
         text.append(memo.Piece(i));
     return text;
 }
-
-// Counts the paints of a widget, so that a test sees a repaint being asked
-// for (grab() would paint anyway).
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 // Rows of ink in a picture of the view: for each band of the line height
 // from the top margin, whether any pixel differs from the background.
@@ -435,6 +418,7 @@ void TMemoTest::changesRequestRepaints()
     memo.AppendLines(Repeat("0101\n", 200));
     QCoreApplication::processEvents();
     TPaintCounter counter(memo.viewport());
+    counter.Settle();
     QCoreApplication::processEvents();
     QCOMPARE(counter.Paints, 0);
     switch (change) {
