@@ -84,6 +84,7 @@ private slots:
     void colorFollowsParentUntilSet();
     void paletteStep_data();
     void paletteStep();
+    void paletteLogStaysSmall();
     void imageOfEachPixelFormat_data();
     void imageOfEachPixelFormat();
     void largeSheetDrawsShrunk();
@@ -415,6 +416,35 @@ void TImageAspectTest::paletteStep()
     QCOMPARE(steps[2].Kind, TPaletteDevice::skSelect);
     QCOMPARE(steps[2].Palette, TPaletteDevice::StockPalette);
     QCOMPARE(steps[2].ForceBackground, true);
+}
+
+void TImageAspectTest::paletteLogStaysSmall()
+{
+    // Hundreds of paints with the palette step: the log keeps the latest
+    // steps only, and the last paint's three are there in order.
+    TViewFixture fixture(103, 79);
+    auto bitmap = Plain(20, 20, RGB(255, 0, 0), pf8bit);
+    fixture.Show(*bitmap);
+    fixture.Parent.show();
+    QApplication::setActiveWindow(&fixture.Parent);
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.Parent));
+    fixture.View->setFocus();
+    QTRY_VERIFY(fixture.View->hasFocus());
+    TPaletteDevice::ClearLog();
+    for (int i = 0; i < 300; ++i) {
+        fixture.View->resize(103 + i % 7, 79);
+        fixture.View->repaint();
+    }
+    const auto& log = TPaletteDevice::Log();
+    QVERIFY(log.size() >= 3);
+    QVERIFY(log.size() <= TPaletteDevice::MaxLogSteps);
+    const unsigned handle = fixture.View->Picture().AsBitmap()->PaletteHandle();
+    const auto last = log.end() - 3;
+    QCOMPARE(last[0].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(last[0].Palette, handle);
+    QCOMPARE(last[1].Kind, TPaletteDevice::skRealize);
+    QCOMPARE(last[2].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(last[2].ForceBackground, true);
 }
 
 void TImageAspectTest::imageOfEachPixelFormat_data()
