@@ -10,7 +10,7 @@ GLYPHCUT_PACKAGES=(
     build-essential cmake ninja-build
     qt6-base-dev libgl-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation
-    xvfb xauth
+    xvfb xauth openbox x11-utils
 )
 
 glyphcut_install() {
