@@ -54,4 +54,10 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     i=$((i + 1))
 done
 
+# Under the sanitizers: what the X libraries are known to do.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$(cd "$(dirname "$0")" && pwd)/xcb-asan.supp"
+    export ASAN_OPTIONS
+fi
+
 QT_QPA_PLATFORM=xcb "$@"
