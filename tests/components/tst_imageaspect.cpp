@@ -291,6 +291,7 @@ void TImageAspectTest::repaintRequests_data()
     QTest::newRow("Stretch changed") << "stretch" << true;
     QTest::newRow("Stretch, same value") << "same stretch" << false;
     QTest::newRow("colour") << "colour" << true;
+    QTest::newRow("the parent's colour again") << "parent colour" << true;
     QTest::newRow("view resized") << "resize view" << true;
 }
 
@@ -303,6 +304,8 @@ void TImageAspectTest::repaintRequests()
     fixture.Show(*bitmap);
     fixture.Parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.Parent));
+    if (change == "parent colour")
+        fixture.View->SetColor(clAqua);
     TPaintCounter counter(fixture.View);
     counter.Settle();
     TPicture other;
@@ -327,6 +330,8 @@ void TImageAspectTest::repaintRequests()
         fixture.View->SetStretch(true);
     else if (change == "colour")
         fixture.View->SetColor(clAqua);
+    else if (change == "parent colour")
+        fixture.View->SetParentColor(true);
     else
         fixture.View->resize(90, 60);
     if (repaints) {
