@@ -40,6 +40,7 @@ namespace {
 constexpr const char* OpenFilter = "Bitmap (*.bmp)|*.bmp";
 constexpr const char* SplitterHint = "Drag me to resize the two panels beside me!";
 constexpr int LeftbarWidth = 105;
+constexpr int LeftbarMinWidth = 24;
 constexpr int ProgressWidth = 100;
 
 std::string ToPath(const QString& fileName)
@@ -68,6 +69,10 @@ TfmMain::TfmMain(QWidget* parent)
     ui->RxSplitter1->setStretchFactor(0, 0);
     ui->RxSplitter1->setStretchFactor(1, 1);
     ui->RxSplitter1->setSizes({LeftbarWidth, width() - LeftbarWidth - ui->RxSplitter1->handleWidth()});
+    // Dragged either way, the left bar may narrow past its buttons (they are
+    // cut) down to a strip that still shows it is there; the text view
+    // keeps what its scroll bar needs. Neither side collapses.
+    ui->panLeftbar->setMinimumWidth(LeftbarMinWidth);
     ui->RxSplitter1->handle(1)->setToolTip(QString::fromLatin1(SplitterHint));
 
     // "&Convert" and "&Cancel" mark the same letter. Two buttons on one

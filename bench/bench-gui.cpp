@@ -6,6 +6,7 @@
 // over a fixed share of the rows and extrapolated.
 #include "BmpWriter.h"
 #include "ImageAspect.h"
+#include "Memo.h"
 #include "TApplication.h"
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -72,6 +74,59 @@ struct TGaps {
     }
 };
 
+// The text view alone: the whole plane's lines appended in batches of the
+// size the run hands over, then paints at the end and in the middle, with a
+// long header line that needs wrapping in a narrow view.
+void BenchMemo()
+{
+    TMemo memo;
+    memo.resize(400, 300);
+    memo.show();
+    QCoreApplication::processEvents();
+    std::string batch;
+    memo.AppendLines("# Created using Glyphsmith 1.00 by T. Helm\n# See https://glyphcut.org for more info\n"
+                     "# Converted from /home/someone/fonts/a/rather/long/folder/name/that/wraps/unicode-plane-16x16.bmp\n\n\n");
+    Clock::duration longest{};
+    const auto start = Clock::now();
+    for (int glyph = 0; glyph < 65536; ++glyph) {
+        for (int row = 0; row < Cell; ++row)
+            batch += "0101100111010011\n";
+        batch += "\n";
+        if (batch.size() >= 64 * 1024 || glyph == 65535) {
+            const auto before = Clock::now();
+            memo.AppendLines(batch);
+            const auto took = Clock::now() - before;
+            if (took > longest && qEnvironmentVariableIsSet("BENCH_TRACE"))
+                std::fprintf(stderr, "append at line %d took %.3f ms\n", memo.LineCount(), Seconds(took) * 1000);
+            longest = std::max(longest, took);
+            batch.clear();
+        }
+    }
+    const double total = Seconds(Clock::now() - start);
+    std::printf("text view: %d lines appended %.1f ms, longest append %.3f ms\n", memo.LineCount(), total * 1000,
+        Seconds(longest) * 1000);
+    auto timePaints = [&](const char* what) {
+        const auto paintStart = Clock::now();
+        for (int i = 0; i < 20; ++i)
+            memo.viewport()->repaint();
+        std::printf("text view: paint %-22s %.3f ms\n", what, Seconds(Clock::now() - paintStart) * 1000 / 20);
+    };
+    timePaints("at the end");
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum() / 2);
+    timePaints("in the middle");
+    memo.verticalScrollBar()->setValue(0);
+    timePaints("at the top (wrapped)");
+    const auto resizeStart = Clock::now();
+    for (int i = 0; i < 20; ++i) {
+        memo.resize(300 + 7 * i, 300);
+        memo.viewport()->repaint();
+    }
+    std::printf("text view: resize and paint        %.3f ms\n", Seconds(Clock::now() - resizeStart) * 1000 / 20);
+    const auto clearStart = Clock::now();
+    memo.Clear();
+    std::printf("text view: clear                   %.3f ms\n", Seconds(Clock::now() - clearStart) * 1000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +137,8 @@ int main(int argc, char** argv)
     TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
         std::fprintf(stderr, "error box: %s\n", qPrintable(text));
     };
+
+    BenchMemo();
 
     QTemporaryDir dir;
     const QString sheetFile = dir.filePath(QStringLiteral("plane-16x16.bmp"));

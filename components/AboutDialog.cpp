@@ -15,12 +15,20 @@ TAboutForm* AboutForm = nullptr;
 
 TAboutDialog::TAboutDialog(QObject* owner) : QObject(owner) {}
 
-TAboutDialog::~TAboutDialog() = default;
+TAboutDialog::~TAboutDialog()
+{
+    for (const QPointer<TAboutForm>& form : FForms)
+        delete form.data();
+}
 
 void TAboutDialog::Execute()
 {
-    FForms.push_back(std::make_unique<TAboutForm>());
-    TAboutForm* form = FForms.back().get();
+    // A dialog of the owner's window: window managers keep it with that
+    // window (minimised, raised and restored together) and above it.
+    QWidget* owner = qobject_cast<QWidget*>(parent());
+    QWidget* window = owner ? owner->window() : QApplication::activeWindow();
+    FForms.emplace_back(new TAboutForm(window));
+    const QPointer<TAboutForm> form = FForms.back();
     TAboutForm* outer = AboutForm;
     AboutForm = form;
 
@@ -36,9 +44,6 @@ void TAboutDialog::Execute()
     AboutForm->exec();
 
     AboutForm = outer;
-    for (auto it = FForms.begin(); it != FForms.end(); ++it)
-        if (it->get() == form) {
-            FForms.erase(it);
-            break;
-        }
+    std::erase_if(FForms, [&form](const QPointer<TAboutForm>& shown) { return shown.isNull() || shown == form; });
+    delete form.data();
 }

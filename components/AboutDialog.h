@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class TAboutForm;
@@ -39,7 +39,9 @@ public:
     QString Website() const { return FWebsite; }
     void SetWebsite(const QString& value) { FWebsite = value; }
 
-    // Shows the box modally and returns when it has closed. Throws
+    // Shows the box modally, as a dialog of the window that owns this
+    // component (of the active window when no window owns it), and returns
+    // when it has closed. Throws
     // EPlatformError when the form cannot be built; a form built before the
     // error stays with this component and is freed with it.
     void Execute();
@@ -52,6 +54,7 @@ private:
     QString FEmail;
     QString FWebsite;
     // The forms being shown; more than one only when a box is opened from
-    // inside another one's modal loop.
-    std::vector<std::unique_ptr<TAboutForm>> FForms;
+    // inside another one's modal loop. Each is also a child of its window,
+    // which may free it first when it goes while the box is open.
+    std::vector<QPointer<TAboutForm>> FForms;
 };

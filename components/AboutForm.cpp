@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 #include <array>
 
@@ -36,6 +37,15 @@ void LoadResourceBitmap(const char* name, TBitmap& target)
     const QByteArray bytes = ResourceBytes(name);
     TBmpReader::LoadFromBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                std::size_t(bytes.size()), target);
+}
+
+// How long after showing a window manager may take to frame the box.
+constexpr qint64 FramingMilliseconds = 2000;
+
+QMargins FrameMargins(const QWidget* widget)
+{
+    const QWindow* window = widget ? widget->windowHandle() : nullptr;
+    return window ? window->frameMargins() : QMargins();
 }
 
 } // namespace
@@ -150,6 +160,16 @@ void TAboutForm::reject()
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        // Shown inside the manager's frame: its margins are known now, and
+        // the box is centred once more by them.
+        if (!FFrameKnown && FShownFor.isValid() && FShownFor.elapsed() < FramingMilliseconds
+            && !FrameMargins(this).isNull()) {
+            FFrameKnown = true;
+            CentreFrame();
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched != urlEmail && watched != urlWebsite)
         return QDialog::eventFilter(watched, event);
     // A click is a press and a release of the left button on the same link.
@@ -174,12 +194,33 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TAboutForm::CentreFrame()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the manager has framed the box, the owner's frame is the best
+    // guess of its frame.
+    QMargins margins = FrameMargins(this);
+    if (margins.isNull() && parentWidget())
+        margins = FrameMargins(parentWidget()->window());
+    const QSize frame = size().grownBy(margins);
+    const QRect area = screen->geometry();
+    const QPoint corner(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // Placed by its client area, which means the same before and after the
+    // manager has put a frame around it.
+    const QRect client(corner + QPoint(margins.left(), margins.top()), size());
+    if (geometry() != client)
+        setGeometry(client);
+}
+
 void TAboutForm::showEvent(QShowEvent* event)
 {
     // Centred on the screen every time it is shown, frame included.
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QSize frame = frameGeometry().size();
-        move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-    }
+    FShownFor.start();
+    FFrameKnown = false;
+    CentreFrame();
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     QDialog::showEvent(event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMargins>
 #include <QString>
 
 #include <memory>
@@ -73,7 +75,14 @@ protected:
 
 private:
     static void OpenLink(const QString& text);
+    // Puts the middle of the frame, title bar included, on the middle of
+    // the screen, with the frame's margins as far as they are known yet.
+    void CentreFrame();
 
     std::unique_ptr<Ui::AboutForm> FUi;
     QObject* FPressedLink = nullptr;
+    // A window manager frames the box after it is shown: once the frame is
+    // known (within a short while after showing) the box is centred again.
+    QElapsedTimer FShownFor;
+    bool FFrameKnown = false;
 };

@@ -28,7 +28,9 @@ TMemo::TMemo(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Long lines wrap: there is nothing to scroll sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MeasureFont();
     UpdateScrollBars();
 }
 
@@ -79,7 +81,175 @@ int TMemo::VisibleLines() const
 
 int TMemo::TopLine() const
 {
-    return verticalScrollBar()->value();
+    return FTopLine;
+}
+
+void TMemo::MeasureFont()
+{
+    // Fractional widths: their sum is what the row's text takes when drawn.
+    const QFontMetricsF metrics(font());
+    FMaxAsciiAdvance = 1;
+    for (int c = 0; c < 256; ++c) {
+        FAdvances[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+        if (c < 128)
+            FMaxAsciiAdvance = std::max(FMaxAsciiAdvance, FAdvances[c]);
+    }
+    FOtherAdvances.clear();
+}
+
+qreal TMemo::Advance(QChar c) const
+{
+    if (c.unicode() < 256)
+        return FAdvances[c.unicode()];
+    const auto known = FOtherAdvances.find(c.unicode());
+    if (known != FOtherAdvances.end())
+        return known->second;
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(c);
+    FOtherAdvances.emplace(c.unicode(), width);
+    return width;
+}
+
+int TMemo::WrapWidth() const
+{
+    return std::max(1, viewport()->width() - 2 * Margin);
+}
+
+std::vector<TMemo::TSpan> TMemo::Wrap(const QString& text) const
+{
+    // A row takes characters while they fit, blanks always (they may hang
+    // past the edge); a row that must break breaks after its last blank, or
+    // else before the first character that does not fit.
+    std::vector<TSpan> rows;
+    const int length = int(text.size());
+    const qreal width = WrapWidth();
+    int start = 0;
+    do {
+        qreal x = 0;
+        int at = start;
+        int afterBlank = -1;
+        while (at < length) {
+            const QChar c = text.at(at);
+            const qreal advance = Advance(c);
+            if (c == u' ') {
+                x += advance;
+                afterBlank = ++at;
+                continue;
+            }
+            if (at > start && x + advance > width)
+                break;
+            x += advance;
+            ++at;
+        }
+        if (at < length) {
+            if (afterBlank > start)
+                at = afterBlank;
+            else if (text.at(at).isLowSurrogate() && at > start + 1)
+                --at;
+        }
+        rows.push_back({start, at});
+        start = at;
+    } while (start < length);
+    return rows;
+}
+
+int TMemo::RowCount(int line) const
+{
+    const std::string_view bytes = LineBytes(line);
+    if (qreal(bytes.size()) * FMaxAsciiAdvance <= qreal(WrapWidth())
+        && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return 1;
+    return int(Wrap(Line(line)).size());
+}
+
+std::vector<int> TMemo::RowStarts(int line) const
+{
+    std::vector<int> starts;
+    for (const TSpan& span : Wrap(Line(line)))
+        starts.push_back(span.Start);
+    return starts;
+}
+
+int TMemo::RowOf(const std::vector<TSpan>& rows, int column)
+{
+    // A column where one row ends and the next begins is shown at the start
+    // of the next row.
+    for (std::size_t row = 0; row + 1 < rows.size(); ++row)
+        if (column < rows[row].End)
+            return int(row);
+    return int(rows.size()) - 1;
+}
+
+TMemo::TRowPos TMemo::StepRows(TRowPos from, int rows) const
+{
+    TRowPos at = from;
+    while (rows > 0) {
+        const int count = RowCount(at.Line);
+        if (at.Row + rows < count) {
+            at.Row += rows;
+            return at;
+        }
+        if (at.Line >= LineCount()) {
+            at.Row = count - 1;
+            return at;
+        }
+        rows -= count - at.Row;
+        ++at.Line;
+        at.Row = 0;
+    }
+    while (rows < 0) {
+        if (at.Row + rows >= 0) {
+            at.Row += rows;
+            return at;
+        }
+        if (at.Line == 0) {
+            at.Row = 0;
+            return at;
+        }
+        rows += at.Row + 1;
+        --at.Line;
+        at.Row = RowCount(at.Line) - 1;
+    }
+    return at;
+}
+
+namespace {
+
+bool Before(int line, int row, int otherLine, int otherRow)
+{
+    return line < otherLine || (line == otherLine && row < otherRow);
+}
+
+} // namespace
+
+TMemo::TRowPos TMemo::LastTop() const
+{
+    // The line after the last line end is where appending goes on: it counts.
+    const TRowPos end{LineCount(), RowCount(LineCount()) - 1};
+    return StepRows(end, -(VisibleLines() - 1));
+}
+
+void TMemo::SetTop(TRowPos top)
+{
+    if (Before(FLastTop.Line, FLastTop.Row, top.Line, top.Row))
+        top = FLastTop;
+    top.Row = std::clamp(top.Row, 0, RowCount(top.Line) - 1);
+    FTopLine = top.Line;
+    FTopRow = top.Row;
+    FSettingScrollBar = true;
+    verticalScrollBar()->setValue(FTopLine);
+    FSettingScrollBar = false;
+    viewport()->update();
+}
+
+void TMemo::scrollContentsBy(int, int)
+{
+    if (!FSettingScrollBar) {
+        // Moved by the scroll bar or the wheel: whole lines, except that the
+        // bar's end shows the end of the text.
+        FTopLine = verticalScrollBar()->value();
+        FTopRow = FTopLine == FLastTop.Line ? FLastTop.Row : 0;
+    }
+    viewport()->update();
 }
 
 void TMemo::Clear()
@@ -87,38 +257,20 @@ void TMemo::Clear()
     std::vector<TPiece>().swap(FPieces);
     std::vector<int>().swap(FFirstLines);
     FLineCount = 0;
-    FLongestLine = -1;
-    FLongestBytes = 0;
-    FLongestWidth = 0;
     FCaretLine = 0;
     FCaretColumn = 0;
     FAnchor = {};
+    FTopLine = 0;
+    FTopRow = 0;
     UpdateScrollBars();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    viewport()->update();
+    SetTop({0, 0});
     emit CaretMoved();
-}
-
-void TMemo::NoteLongest(std::size_t from)
-{
-    // The widest line is looked for among the longest in bytes: the view's
-    // sideways range then costs one measurement per new record.
-    for (int line = int(from); line < LineCount(); ++line) {
-        const std::size_t bytes = LineBytes(line).size();
-        if (bytes > FLongestBytes || FLongestLine < 0) {
-            FLongestBytes = bytes;
-            FLongestLine = line;
-            FLongestWidth = fontMetrics().horizontalAdvance(Line(line));
-        }
-    }
 }
 
 void TMemo::AppendLines(std::string_view lines)
 {
     if (lines.empty())
         return;
-    const int firstNew = LineCount();
     if (FPieces.empty() || FPieces.back().Text.size() + lines.size() + 1 > std::max(PieceBytes, FPieces.back().Text.capacity())) {
         FPieces.emplace_back();
         FPieces.back().Text.reserve(std::max(PieceBytes, lines.size() + 1));
@@ -137,7 +289,6 @@ void TMemo::AppendLines(std::string_view lines)
         at = std::size_t(static_cast<const char*>(found) - data) + 1;
         ++FLineCount;
     }
-    NoteLongest(std::size_t(firstNew));
     UpdateScrollBars();
     // Appending moves the caret to the end, and the view with it.
     FCaretLine = LineCount();
@@ -163,18 +314,6 @@ void TMemo::SetLine(int index, std::string_view text)
         for (std::size_t i = local + 1; i < piece.Starts.size(); ++i)
             piece.Starts[i] = std::uint32_t(std::int64_t(piece.Starts[i]) + shift);
     }
-    if (index == FLongestLine || text.size() > FLongestBytes) {
-        // Measured anew from the start only when the record line shrank.
-        if (index == FLongestLine && text.size() < FLongestBytes) {
-            FLongestLine = -1;
-            FLongestBytes = 0;
-            NoteLongest(0);
-        } else {
-            FLongestLine = index;
-            FLongestBytes = text.size();
-            FLongestWidth = fontMetrics().horizontalAdvance(Line(index));
-        }
-    }
     UpdateScrollBars();
     FCaretLine = index;
     FCaretColumn = LineLength(index);
@@ -186,32 +325,30 @@ void TMemo::SetLine(int index, std::string_view text)
 
 void TMemo::UpdateScrollBars()
 {
+    FLastTop = LastTop();
     const int visible = VisibleLines();
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, std::max(0, LineCount() + 1 - visible));
+    FSettingScrollBar = true;
+    vertical->setRange(0, FLastTop.Line);
     vertical->setPageStep(visible);
     vertical->setSingleStep(1);
-    QScrollBar* horizontal = horizontalScrollBar();
-    const int width = FLongestWidth + 2 * Margin + 2;
-    horizontal->setRange(0, std::max(0, width - viewport()->width()));
-    horizontal->setPageStep(std::max(1, viewport()->width()));
-    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    FSettingScrollBar = false;
+    // A new width or a shorter text may leave the top past its place.
+    SetTop({FTopLine, FTopRow});
 }
 
 void TMemo::EnsureCaretVisible()
 {
-    QScrollBar* vertical = verticalScrollBar();
+    const std::vector<TSpan> rows = Wrap(Line(FCaretLine));
+    const TRowPos caret{FCaretLine, RowOf(rows, FCaretColumn)};
+    if (Before(caret.Line, caret.Row, FTopLine, FTopRow)) {
+        SetTop(caret);
+        return;
+    }
     const int visible = VisibleLines();
-    if (FCaretLine < vertical->value())
-        vertical->setValue(FCaretLine);
-    else if (FCaretLine >= vertical->value() + visible)
-        vertical->setValue(FCaretLine - visible + 1);
-    QScrollBar* horizontal = horizontalScrollBar();
-    const int x = Margin + fontMetrics().horizontalAdvance(Line(FCaretLine).left(FCaretColumn));
-    if (x < horizontal->value())
-        horizontal->setValue(std::max(0, x - viewport()->width() / 2));
-    else if (x >= horizontal->value() + viewport()->width() - Margin)
-        horizontal->setValue(x - viewport()->width() + 4 * Margin);
+    const TRowPos bottom = StepRows({FTopLine, FTopRow}, visible - 1);
+    if (Before(bottom.Line, bottom.Row, caret.Line, caret.Row))
+        SetTop(StepRows(caret, -(visible - 1)));
 }
 
 void TMemo::MoveCaret(int line, int column, bool keepAnchor)
@@ -235,6 +372,21 @@ void TMemo::SelectLines(int first, int count)
     verticalScrollBar()->setValue(first);
     MoveCaret(last, LineLength(last), true);
     verticalScrollBar()->setValue(first);
+}
+
+void TMemo::MoveCaretByRows(int rows, bool keepAnchor)
+{
+    // Up and down go by display rows and keep the caret's place in its row.
+    const std::vector<TSpan> from = Wrap(Line(FCaretLine));
+    const int row = RowOf(from, FCaretColumn);
+    const int offset = FCaretColumn - from[std::size_t(row)].Start;
+    const TRowPos target = StepRows({FCaretLine, row}, rows);
+    const std::vector<TSpan> spans = Wrap(Line(target.Line));
+    const TSpan span = spans[std::size_t(target.Row)];
+    int column = span.Start + std::min(offset, span.End - span.Start);
+    if (std::size_t(target.Row) + 1 < spans.size() && column == span.End && span.End > span.Start)
+        --column;
+    MoveCaret(target.Line, column, keepAnchor);
 }
 
 bool TMemo::HasSelection() const
@@ -276,24 +428,26 @@ void TMemo::CopySelection() const
 
 TMemo::TPosition TMemo::PositionAt(const QPoint& point) const
 {
-    TPosition position;
-    position.Line = std::clamp(TopLine() + (point.y() - Margin) / LineHeight(), 0, LineCount());
-    if (point.y() < Margin)
-        position.Line = std::max(0, TopLine() - 1);
-    const QString text = Line(position.Line);
+    const int row = point.y() < Margin ? -1 : (point.y() - Margin) / LineHeight();
+    const TRowPos at = StepRows({FTopLine, FTopRow}, row);
+    const QString text = Line(at.Line);
+    const std::vector<TSpan> spans = Wrap(text);
+    const TSpan span = spans[std::size_t(at.Row)];
     const QFontMetrics metrics = fontMetrics();
-    const int x = point.x() + horizontalScrollBar()->value() - Margin;
-    int column = 0;
+    const int x = point.x() - Margin;
+    int column = span.Start;
     int advance = 0;
-    while (column < text.size()) {
+    while (column < span.End) {
         const int next = advance + metrics.horizontalAdvance(text.at(column));
         if (x < (advance + next) / 2)
             break;
         advance = next;
         ++column;
     }
-    position.Column = column;
-    return position;
+    // Right of a row that wraps: the caret stays on that row.
+    if (std::size_t(at.Row) + 1 < spans.size() && column == span.End && span.End > span.Start)
+        --column;
+    return {at.Line, column};
 }
 
 void TMemo::paintEvent(QPaintEvent* event)
@@ -303,9 +457,7 @@ void TMemo::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), colours.color(QPalette::Base));
     const QFontMetrics metrics = fontMetrics();
     const int lineHeight = LineHeight();
-    const int left = Margin - horizontalScrollBar()->value();
-    const int top = TopLine();
-    const int last = std::min(LineCount(), top + VisibleLines() + 1);
+    const int bottom = viewport()->height();
 
     TPosition from = FAnchor;
     TPosition to{FCaretLine, FCaretColumn};
@@ -313,34 +465,43 @@ void TMemo::paintEvent(QPaintEvent* event)
         std::swap(from, to);
     const bool selection = HasSelection();
 
-    for (int line = top; line <= last; ++line) {
-        const int y = Margin + (line - top) * lineHeight;
+    int y = Margin;
+    for (int line = FTopLine; line <= LineCount() && y < bottom; ++line) {
         const QString text = Line(line);
-        if (selection && line >= from.Line && line <= to.Line) {
-            const int startColumn = line == from.Line ? from.Column : 0;
-            const int x0 = left + metrics.horizontalAdvance(text.left(startColumn));
-            int x1 = line == to.Line ? left + metrics.horizontalAdvance(text.left(to.Column))
-                                     : left + metrics.horizontalAdvance(text) + metrics.averageCharWidth();
-            if (x1 > x0)
-                painter.fillRect(QRect(x0, y, x1 - x0, lineHeight), colours.color(QPalette::Highlight));
-        }
-        if (!text.isEmpty()) {
-            painter.setPen(colours.color(QPalette::Text));
-            painter.drawText(left, y + metrics.ascent(), text);
-            if (selection && line >= from.Line && line <= to.Line) {
-                // The selected part again in the highlight's text colour.
-                const int startColumn = line == from.Line ? from.Column : 0;
-                const int endColumn = line == to.Line ? to.Column : int(text.size());
-                if (endColumn > startColumn) {
+        const std::vector<TSpan> spans = Wrap(text);
+        const bool selected = selection && line >= from.Line && line <= to.Line;
+        const int caretRow = line == FCaretLine && hasFocus() ? RowOf(spans, FCaretColumn) : -1;
+        for (int row = line == FTopLine ? FTopRow : 0; row < int(spans.size()) && y < bottom; ++row, y += lineHeight) {
+            const TSpan span = spans[std::size_t(row)];
+            const QString part = text.mid(span.Start, span.End - span.Start);
+            const bool lastRow = row + 1 == int(spans.size());
+            int first = 0;
+            int last = 0;
+            if (selected) {
+                first = std::clamp(line == from.Line ? from.Column : 0, span.Start, span.End);
+                last = std::clamp(line == to.Line ? to.Column : int(text.size()), span.Start, span.End);
+                const int x0 = Margin + metrics.horizontalAdvance(part.left(first - span.Start));
+                int x1 = Margin + metrics.horizontalAdvance(part.left(last - span.Start));
+                // A selected line end shows as a little more highlight.
+                if (lastRow && line < to.Line)
+                    x1 += metrics.averageCharWidth();
+                if (x1 > x0)
+                    painter.fillRect(QRect(x0, y, x1 - x0, lineHeight), colours.color(QPalette::Highlight));
+            }
+            if (!part.isEmpty()) {
+                painter.setPen(colours.color(QPalette::Text));
+                painter.drawText(Margin, y + metrics.ascent(), part);
+                if (last > first) {
+                    // The selected part again in the highlight's text colour.
                     painter.setPen(colours.color(QPalette::HighlightedText));
-                    painter.drawText(left + metrics.horizontalAdvance(text.left(startColumn)), y + metrics.ascent(),
-                        text.mid(startColumn, endColumn - startColumn));
+                    painter.drawText(Margin + metrics.horizontalAdvance(part.left(first - span.Start)),
+                        y + metrics.ascent(), text.mid(first, last - first));
                 }
             }
-        }
-        if (line == FCaretLine && hasFocus()) {
-            const int x = left + metrics.horizontalAdvance(text.left(FCaretColumn));
-            painter.fillRect(QRect(x, y, 1, lineHeight), colours.color(QPalette::Text));
+            if (row == caretRow) {
+                const int x = Margin + metrics.horizontalAdvance(part.left(FCaretColumn - span.Start));
+                painter.fillRect(QRect(x, y, 1, lineHeight), colours.color(QPalette::Text));
+            }
         }
     }
 }
@@ -355,9 +516,7 @@ void TMemo::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        FLongestLine = -1;
-        FLongestBytes = 0;
-        NoteLongest(0);
+        MeasureFont();
         UpdateScrollBars();
         viewport()->update();
     }
@@ -389,16 +548,16 @@ void TMemo::keyPressEvent(QKeyEvent* event)
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Up:
-        MoveCaret(FCaretLine - 1, FCaretColumn, extend);
+        MoveCaretByRows(-1, extend);
         break;
     case Qt::Key_Down:
-        MoveCaret(FCaretLine + 1, FCaretColumn, extend);
+        MoveCaretByRows(1, extend);
         break;
     case Qt::Key_PageUp:
-        MoveCaret(FCaretLine - VisibleLines(), FCaretColumn, extend);
+        MoveCaretByRows(-VisibleLines(), extend);
         break;
     case Qt::Key_PageDown:
-        MoveCaret(FCaretLine + VisibleLines(), FCaretColumn, extend);
+        MoveCaretByRows(VisibleLines(), extend);
         break;
     case Qt::Key_Left:
         if (FCaretColumn > 0)
@@ -444,6 +603,13 @@ void TMemo::mouseMoveEvent(QMouseEvent* event)
         return;
     const TPosition at = PositionAt(event->position().toPoint());
     MoveCaret(at.Line, at.Column, true);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        FSelecting = false;
+    event->accept();
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event)

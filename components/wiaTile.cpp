@@ -11,10 +11,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 std::int32_t TwiaTile::WarningCount = 0;
 void (*TwiaTile::WarningHook)(TwiaTile* sender) = nullptr;
@@ -22,27 +24,18 @@ void (*TwiaTile::ErrorHook)(const std::exception& error) = nullptr;
 
 namespace {
 
-// The control's own surface keeps the default device colours, so a one-bit
-// mask arrives on it with white as the background colour (white) and black
-// as the text colour (black).
-constexpr TColor ControlBkColor = TCanvas::DefaultBkColor;
-constexpr TColor ControlTextColor = TCanvas::DefaultTextColor;
-
 QRgb ToQRgb(TColor rgb)
 {
     return qRgb(int(GetRValue(rgb)), int(GetGValue(rgb)), int(GetBValue(rgb)));
 }
 
-// An opaque image of the bitmap's pixels; one-bit bitmaps by the rule for
-// one-bit sources drawn on the control's surface.
+// An opaque image of the bitmap's pixels, palette pictures in the colours of
+// their colour table (a one-bit mask's table is black and white).
 QImage ToImage(const TBitmap& bitmap)
 {
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     if (image.isNull() && !bitmap.Empty())
         throw EPlatformError(PlatformMessages::SOutOfResources);
-    const bool mono = bitmap.PixelFormat() == pf1bit;
-    const QRgb bk = ToQRgb(ControlBkColor);
-    const QRgb text = ToQRgb(ControlTextColor);
     const TPixelFormat format = bitmap.PixelFormat();
     if (format == pf24bit || format == pf32bit) {
         // True colour rows are blue, green, red: read them directly.
@@ -57,12 +50,18 @@ QImage ToImage(const TBitmap& bitmap)
     }
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const TColor c = bitmap.Pixel(x, y);
-            line[x] = mono ? (c == clWhite ? bk : text) : ToQRgb(c);
-        }
+        for (int x = 0; x < bitmap.Width(); ++x)
+            line[x] = ToQRgb(bitmap.Pixel(x, y));
     }
     return image;
+}
+
+// Whether a one-bit bitmap's two colours are black and white.
+bool PlainMono(const TBitmap& bitmap)
+{
+    const std::vector<TColor>& palette = bitmap.Palette();
+    return palette.size() == 2
+        && ((palette[0] == clBlack && palette[1] == clWhite) || (palette[0] == clWhite && palette[1] == clBlack));
 }
 
 } // namespace
@@ -221,6 +220,16 @@ void TwiaTile::ImageChanged(void*)
     mask.SetWidth(tile.Width());
     mask.SetHeight(tile.Height());
     mask.SetMonochrome(true);
+    // A one-bit picture with a colour table of its own stays one bit above;
+    // the mask is converted by its colours all the same, so that it holds
+    // black and white and nothing of the picture's table.
+    if (!PlainMono(mask)) {
+        mask.SetMonochrome(false);
+        mask.SetMonochrome(true);
+    }
+    // The block operations below work in true colour, which has no palette:
+    // the picture's is kept for the palette query.
+    FPreparedPalette = tile.PaletteHandle();
 
     if (FCurrentMode != tmNormal) {
         // The colour rules of the block copies hold between true colour and
@@ -276,9 +285,9 @@ unsigned TwiaTile::GetPalette() const
         return 0;
     switch (FCurrentMode) {
     case tmFaded:
-        return FMaskBitmap->PaletteHandle();
+        return FMaskBitmap->PaletteHandle() ? FMaskBitmap->PaletteHandle() : FPreparedPalette;
     case tmTransparent:
-        return FTileBitmap->PaletteHandle();
+        return FTileBitmap->PaletteHandle() ? FTileBitmap->PaletteHandle() : FPreparedPalette;
     case tmNormal:
         return FUserImage->PaletteHandle();
     }
@@ -447,8 +456,14 @@ void TwiaTile::ApplyAlign()
 
 void TwiaTile::ReportError(const std::exception& error)
 {
-    if (ErrorHook)
-        ErrorHook(error);
-    else
-        qWarning("%s", error.what());
+    // The report may open a modal box, which must not happen inside a paint
+    // or a layout: it goes out once the event is over.
+    const std::string message = error.what();
+    QTimer::singleShot(0, [message] {
+        const EPlatformError failure(message);
+        if (ErrorHook)
+            ErrorHook(failure);
+        else
+            qWarning("%s", message.c_str());
+    });
 }

@@ -57,8 +57,9 @@ public:
     // set (tests); nullptr shows the real box.
     static void (*WarningHook)(TwiaTile* sender);
 
-    // Receives what a paint or an alignment could not finish; nullptr
-    // reports through qWarning. The program sets its error box here.
+    // Receives what a paint or an alignment could not finish, once that
+    // event is over; nullptr reports through qWarning. The program sets its
+    // error box here.
     static void (*ErrorHook)(const std::exception& error);
 
     explicit TwiaTile(QWidget* parent = nullptr);
@@ -104,7 +105,9 @@ public:
     // Rebuilds the derived bitmaps from the picture, then repaints.
     void ImageChanged(void* sender);
 
-    // The palette that painting needs: 0 when there is nothing to tile.
+    // The palette that painting needs: 0 when there is nothing to tile,
+    // else the picture's (the derived bitmaps are true colour in
+    // tmTransparent and tmFaded, made from that palette).
     unsigned GetPalette() const;
 
     // The tiles that a paint draws, each cut at the control's bounds, row by
@@ -142,6 +145,8 @@ private:
     TAlign FAlign = alClient;
     TComponentState FComponentState;
     QPointer<QWidget> FWatchedParent;
+    // The palette of the picture that the derived bitmaps were made from.
+    unsigned FPreparedPalette = 0;
     // What painting draws, made from the derived bitmaps once after they change.
     bool FImagesValid = false;
     QImage FTileImage;

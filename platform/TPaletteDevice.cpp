@@ -2,9 +2,9 @@
 
 namespace {
 
-std::vector<TPaletteDevice::TStep>& Steps()
+std::deque<TPaletteDevice::TStep>& Steps()
 {
-    static std::vector<TPaletteDevice::TStep> steps;
+    static std::deque<TPaletteDevice::TStep> steps;
     return steps;
 }
 
@@ -15,21 +15,29 @@ TPaletteDevice::TPaletteDevice(const void* surface)
 {
 }
 
+void TPaletteDevice::Record(const TStep& step)
+{
+    std::deque<TStep>& steps = Steps();
+    if (steps.size() >= MaxLogSteps)
+        steps.pop_front();
+    steps.push_back(step);
+}
+
 unsigned TPaletteDevice::SelectPalette(unsigned palette, bool forceBackground)
 {
     const unsigned previous = FSelected;
     FSelected = palette;
-    Steps().push_back({skSelect, FSurface, palette, forceBackground});
+    Record({skSelect, FSurface, palette, forceBackground});
     return previous;
 }
 
 unsigned TPaletteDevice::RealizePalette()
 {
-    Steps().push_back({skRealize, FSurface, FSelected, false});
+    Record({skRealize, FSurface, FSelected, false});
     return 0;
 }
 
-const std::vector<TPaletteDevice::TStep>& TPaletteDevice::Log()
+const std::deque<TPaletteDevice::TStep>& TPaletteDevice::Log()
 {
     return Steps();
 }

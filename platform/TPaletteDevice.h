@@ -1,14 +1,19 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <deque>
 
 // The palette state of one drawing surface. A palette display would map the
 // selected palette into the hardware; on a true-colour display nothing needs
-// mapping, so the steps are only kept in a log that tests can read.
+// mapping, so the steps are only kept in a log that tests can read. The log
+// holds the latest steps only, so that a program that paints for days keeps
+// no more than a few hundred bytes of it.
 class TPaletteDevice {
 public:
     // What a surface holds before any palette was selected into it.
     static constexpr unsigned StockPalette = 0xFFFFFFFFu;
+    // The most steps the log keeps; older ones are dropped first.
+    static constexpr std::size_t MaxLogSteps = 64;
 
     enum TStepKind { skSelect, skRealize };
     struct TStep {
@@ -27,10 +32,13 @@ public:
     unsigned RealizePalette();
     unsigned Selected() const { return FSelected; }
 
-    static const std::vector<TStep>& Log();
+    // The latest steps, oldest first.
+    static const std::deque<TStep>& Log();
     static void ClearLog();
 
 private:
+    static void Record(const TStep& step);
+
     const void* FSurface;
     unsigned FSelected = StockPalette;
 };

@@ -10,7 +10,7 @@ GLYPHCUT_PACKAGES=(
     build-essential cmake ninja-build
     qt6-base-dev libgl-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation
-    xvfb xauth
+    xvfb xauth openbox
     scdoc groff-base man-db appstream desktop-file-utils shared-mime-info
     libglib2.0-bin xdg-utils bash-completion zsh dpkg-dev xdotool x11-utils
 )

@@ -16,10 +16,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -103,6 +106,20 @@ std::vector<std::vector<int>> ShadeRanks(const TBitmap& tile, const std::vector<
     return ranks;
 }
 
+// Whether the box runs on an X display that a window manager frames.
+bool HasWindowManager()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return false;
+    QWidget probe;
+    probe.resize(50, 50);
+    probe.show();
+    if (!QTest::qWaitForWindowExposed(&probe))
+        return false;
+    QTest::qWait(100);
+    return !probe.windowHandle()->frameMargins().isNull();
+}
+
 } // namespace
 
 class TUrlCatcher : public QObject {
@@ -130,6 +147,10 @@ private slots:
     void closing();
     void freshFormEachCall();
     void onlyOKTakesFocus();
+    void dialogOfTheOwnersWindow_data();
+    void dialogOfTheOwnersWindow();
+    void windowManagerHints();
+    void minimisedWithItsOwner();
     void layout_data();
     void layout();
     void windowFrame();
@@ -363,7 +384,10 @@ void tst_AboutDialog::onlyOKTakesFocus()
     QStringList focusable;
     bool isDefault = false;
     ExecuteWith(dialog, [&](TAboutForm* form) {
-        QApplication::processEvents();
+        // On a real display the focus arrives when the box is activated.
+        if (!QTest::qWaitForWindowActive(form))
+            return;
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
         focused = QApplication::focusWidget();
         for (QWidget* child : form->findChildren<QWidget*>())
             if (child->focusPolicy() != Qt::NoFocus)
@@ -375,6 +399,108 @@ void tst_AboutDialog::onlyOKTakesFocus()
     QVERIFY(focused != nullptr);
     QCOMPARE(focusable, QStringList({"OKBtn"}));
     QVERIFY(isDefault);
+}
+
+void tst_AboutDialog::dialogOfTheOwnersWindow_data()
+{
+    QTest::addColumn<bool>("ownedByAWidget");
+    QTest::newRow("owned by a control of the window") << true;
+    QTest::newRow("owned by no widget: the active window") << false;
+}
+
+void tst_AboutDialog::dialogOfTheOwnersWindow()
+{
+    // A dialog of the main window: window managers keep it above that window
+    // and minimise and restore the two together.
+    QFETCH(bool, ownedByAWidget);
+    QWidget window;
+    window.resize(300, 200);
+    QWidget* control = new QWidget(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TAboutDialog dialog(ownedByAWidget ? static_cast<QObject*>(control) : nullptr);
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
+    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
+        parent = form->parentWidget();
+        transientParent = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
+    }, PressOK);
+    QVERIFY(showing.Shown);
+    QCOMPARE(parent, &window);
+    QCOMPARE(transientParent, window.windowHandle());
+    QCOMPARE(window.findChildren<TAboutForm*>().size(), 0);
+}
+
+void tst_AboutDialog::windowManagerHints()
+{
+    // What a window manager reads of the shown box: a dialog transient for
+    // the owner's window that asks for no minimise, maximise or close
+    // function, and that cannot be resized.
+    if (!HasWindowManager())
+        QSKIP("needs an X display with a window manager");
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xprop.isEmpty())
+        QSKIP("xprop is not installed");
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TAboutDialog dialog(&window);
+    QString transient, motif, allowed;
+    ExecuteWith(dialog, [&](TAboutForm* form) {
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTRY_VERIFY(form->frameGeometry() != form->geometry());
+        auto property = [&](const char* name) {
+            QProcess run;
+            run.start(xprop, {QStringLiteral("-id"), QString::number(form->winId()), QString::fromLatin1(name)});
+            run.waitForFinished(5000);
+            return QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed();
+        };
+        transient = property("WM_TRANSIENT_FOR");
+        motif = property("_MOTIF_WM_HINTS");
+        allowed = property("_NET_WM_ALLOWED_ACTIONS");
+    }, PressOK);
+    QVERIFY2(transient.endsWith(QStringLiteral("0x") + QString::number(window.winId(), 16)), qPrintable(transient));
+    // flags, functions, decorations, ...: the functions are given and hold
+    // none of minimise (8), maximise (16) and close (32).
+    const QStringList fields = motif.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    QVERIFY2(fields.size() >= 3, qPrintable(motif));
+    bool ok = false;
+    const unsigned flags = fields[0].trimmed().toUInt(&ok, 16);
+    QVERIFY(ok);
+    const unsigned functions = fields[1].trimmed().toUInt(&ok, 16);
+    QVERIFY(ok);
+    QVERIFY2(flags & 1u, qPrintable(motif));
+    QVERIFY2(!(functions & 0x39u), qPrintable(motif));
+    QVERIFY2(!allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE")), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")), qPrintable(allowed));
+}
+
+void tst_AboutDialog::minimisedWithItsOwner()
+{
+    // A window manager that offers to minimise the box anyway takes the
+    // blocked main window along, and brings both back together.
+    if (!HasWindowManager())
+        QSKIP("needs an X display with a window manager");
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TAboutDialog dialog(&window);
+    bool ownerMinimised = false;
+    bool boxBack = false;
+    ExecuteWith(dialog, [&](TAboutForm* form) {
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        ownerMinimised = true;
+        window.showNormal();
+        QTRY_VERIFY(!form->isMinimized() && form->windowHandle()->isExposed());
+        boxBack = true;
+    }, PressOK);
+    QVERIFY(ownerMinimised);
+    QVERIFY(boxBack);
 }
 
 void tst_AboutDialog::layout_data()
@@ -442,10 +568,32 @@ void tst_AboutDialog::windowFrame()
     QCOMPARE(form.Bevel1->Shape(), TBevel::bsLeftLine);
     QCOMPARE(form.Bevel4->Shape(), TBevel::bsBox);
 
-    form.show();
-    const QRect screen = form.screen()->geometry();
-    QVERIFY(qAbs(form.frameGeometry().center().x() - screen.center().x()) <= 1);
-    QVERIFY(qAbs(form.frameGeometry().center().y() - screen.center().y()) <= 1);
+    // The middle of the frame, title bar included, on the middle of the
+    // screen; under a window manager once it has framed the box.
+    QWidget owner;
+    owner.setGeometry(40, 60, 300, 200);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    TAboutForm owned(&owner);
+    for (TAboutForm* shown : {&form, &owned}) {
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QRect screen = shown->screen()->geometry();
+        const QPoint middle(screen.x() + screen.width() / 2, screen.y() + screen.height() / 2);
+        auto centred = [&] {
+            const QRect frame = shown->frameGeometry();
+            return qAbs(frame.x() + frame.width() / 2 - middle.x()) <= 1
+                && qAbs(frame.y() + frame.height() / 2 - middle.y()) <= 1;
+        };
+        if (HasWindowManager())
+            QTRY_VERIFY(shown->frameGeometry() != shown->geometry());
+        QTRY_VERIFY2(centred(), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                .arg(shown->frameGeometry().x())
+                                                .arg(shown->frameGeometry().y())
+                                                .arg(shown->frameGeometry().width())
+                                                .arg(shown->frameGeometry().height())));
+        shown->hide();
+    }
     for (QLabel* label : form.findChildren<QLabel*>())
         QVERIFY(!label->autoFillBackground());
 }

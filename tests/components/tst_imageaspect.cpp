@@ -2,7 +2,10 @@
 // setting, what a paint really shows, and when it repaints.
 #include "ImageAspect.h"
 
+#include "TPaintCounter.h"
+
 #include "TBitmap.h"
+#include "TCanvas.h"
 #include "TPaletteDevice.h"
 #include "TPicture.h"
 
@@ -76,10 +79,13 @@ private slots:
     void emptiedPictureFillsAll();
     void resizeRefits();
     void everyChangeRepaints();
+    void repaintRequests_data();
+    void repaintRequests();
     void pictureWriteCopies();
     void colorFollowsParentUntilSet();
     void paletteStep_data();
     void paletteStep();
+    void paletteLogStaysSmall();
     void imageOfEachPixelFormat_data();
     void imageOfEachPixelFormat();
     void largeSheetDrawsShrunk();
@@ -275,6 +281,72 @@ void TImageAspectTest::everyChangeRepaints()
     QCOMPARE(fixture.Grab().pixelColor(71, 54), QColor(0, 0, 0));
 }
 
+void TImageAspectTest::repaintRequests_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("repaints");
+    QTest::newRow("picture assigned") << "assign" << true;
+    QTest::newRow("picture written") << "write" << true;
+    QTest::newRow("bitmap resized in place") << "resize bitmap" << true;
+    QTest::newRow("drawn on in place") << "draw" << true;
+    QTest::newRow("picture emptied") << "empty" << true;
+    QTest::newRow("Center changed") << "center" << true;
+    QTest::newRow("Center, same value") << "same center" << false;
+    QTest::newRow("Stretch changed") << "stretch" << true;
+    QTest::newRow("Stretch, same value") << "same stretch" << false;
+    QTest::newRow("colour") << "colour" << true;
+    QTest::newRow("the parent's colour again") << "parent colour" << true;
+    QTest::newRow("view resized") << "resize view" << true;
+}
+
+void TImageAspectTest::repaintRequests()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, repaints);
+    TViewFixture fixture(103, 79);
+    auto bitmap = Plain(40, 30, RGB(0, 0, 255));
+    fixture.Show(*bitmap);
+    fixture.Parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Parent));
+    if (change == "parent colour")
+        fixture.View->SetColor(clAqua);
+    TPaintCounter counter(fixture.View);
+    counter.Settle();
+    TPicture other;
+    other.SetGraphic(Plain(8, 8).get());
+    if (change == "assign")
+        fixture.View->Picture().SetGraphic(Plain(20, 20).get());
+    else if (change == "write")
+        fixture.View->SetPicture(&other);
+    else if (change == "resize bitmap")
+        fixture.View->Picture().Bitmap().SetSize(50, 30);
+    else if (change == "draw")
+        fixture.View->Picture().Bitmap().Canvas()->FillRect(Rect(0, 0, 2, 2));
+    else if (change == "empty")
+        fixture.View->Picture().SetGraphic(nullptr);
+    else if (change == "center")
+        fixture.View->SetCenter(false);
+    else if (change == "same center")
+        fixture.View->SetCenter(true);
+    else if (change == "stretch")
+        fixture.View->SetStretch(false);
+    else if (change == "same stretch")
+        fixture.View->SetStretch(true);
+    else if (change == "colour")
+        fixture.View->SetColor(clAqua);
+    else if (change == "parent colour")
+        fixture.View->SetParentColor(true);
+    else
+        fixture.View->resize(90, 60);
+    if (repaints) {
+        QTRY_VERIFY(counter.Paints > 0);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(counter.Paints, 0);
+    }
+}
+
 void TImageAspectTest::pictureWriteCopies()
 {
     TImageAspect view;
@@ -353,6 +425,35 @@ void TImageAspectTest::paletteStep()
     QCOMPARE(steps[2].Kind, TPaletteDevice::skSelect);
     QCOMPARE(steps[2].Palette, TPaletteDevice::StockPalette);
     QCOMPARE(steps[2].ForceBackground, true);
+}
+
+void TImageAspectTest::paletteLogStaysSmall()
+{
+    // Hundreds of paints with the palette step: the log keeps the latest
+    // steps only, and the last paint's three are there in order.
+    TViewFixture fixture(103, 79);
+    auto bitmap = Plain(20, 20, RGB(255, 0, 0), pf8bit);
+    fixture.Show(*bitmap);
+    fixture.Parent.show();
+    QApplication::setActiveWindow(&fixture.Parent);
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.Parent));
+    fixture.View->setFocus();
+    QTRY_VERIFY(fixture.View->hasFocus());
+    TPaletteDevice::ClearLog();
+    for (int i = 0; i < 300; ++i) {
+        fixture.View->resize(103 + i % 7, 79);
+        fixture.View->repaint();
+    }
+    const auto& log = TPaletteDevice::Log();
+    QVERIFY(log.size() >= 3);
+    QVERIFY(log.size() <= TPaletteDevice::MaxLogSteps);
+    const unsigned handle = fixture.View->Picture().AsBitmap()->PaletteHandle();
+    const auto last = log.end() - 3;
+    QCOMPARE(last[0].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(last[0].Palette, handle);
+    QCOMPARE(last[1].Kind, TPaletteDevice::skRealize);
+    QCOMPARE(last[2].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(last[2].ForceBackground, true);
 }
 
 void TImageAspectTest::imageOfEachPixelFormat_data()

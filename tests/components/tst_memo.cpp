@@ -1,10 +1,14 @@
 // The read-only line view: lines as the text holds them, replacing one,
 // text that outgrows a piece, the caret and the view after each change,
-// selecting and copying.
+// long lines wrapped for display (never split as lines), selecting and
+// copying, and the repaints that changes ask for.
 #include "Memo.h"
+
+#include "TPaintCounter.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -27,6 +31,15 @@ private slots:
     void clear();
     void selectLines_data();
     void selectLines();
+    void wrapsLongLines_data();
+    void wrapsLongLines();
+    void wrappedRowsArePainted();
+    void endInSightWithWrappedLines();
+    void upAndDownGoByDisplayRows();
+    void clickOnWrappedRow();
+    void resizeRewraps();
+    void changesRequestRepaints_data();
+    void changesRequestRepaints();
 };
 
 namespace {
@@ -45,6 +58,42 @@ std::string AllPieces(const TMemo& memo)
     for (int i = 0; i < memo.PieceCount(); ++i)
         text.append(memo.Piece(i));
     return text;
+}
+
+// Rows of ink in a picture of the view: for each band of the line height
+// from the top margin, whether any pixel differs from the background.
+QList<bool> InkedRows(TMemo& memo, int rows)
+{
+    const QImage shot = memo.viewport()->grab().toImage();
+    const QColor paper = memo.palette().color(QPalette::Base);
+    const int height = memo.fontMetrics().lineSpacing();
+    QList<bool> inked;
+    for (int row = 0; row < rows; ++row) {
+        bool ink = false;
+        for (int y = 2 + row * height; y < 2 + (row + 1) * height && y < shot.height() && !ink; ++y)
+            for (int x = 0; x < shot.width() && !ink; ++x)
+                ink = shot.pixelColor(x, y) != paper;
+        inked.append(ink);
+    }
+    return inked;
+}
+
+// Display rows from the view's top to the end of the text (the empty line
+// after the last line end included).
+int RowsFromTopToEnd(const TMemo& memo)
+{
+    int rows = 1 - memo.TopRow();
+    for (int line = memo.TopLine(); line < memo.LineCount(); ++line)
+        rows += int(memo.RowStarts(line).size());
+    return rows;
+}
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
 }
 
 } // namespace
@@ -240,6 +289,202 @@ void TMemoTest::selectLines()
         if (first + memo.VisibleLines() <= lines)
             QCOMPARE(memo.TopLine(), first);
     }
+}
+
+void TMemoTest::wrapsLongLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("hasBlanks");
+    QTest::newRow("path after blanks") << QStringLiteral("# Converted from /home/someone/fonts/and/a/long/folder/name/"
+                                                         "that/goes/on/and/on/unicode-plane-16x16.bmp")
+                                       << true;
+    QTest::newRow("words") << QString::fromStdString(Repeat("0101 1100 ", 30)) << true;
+    QTest::newRow("one word") << QString::fromStdString(Repeat("0110", 80)) << false;
+    QTest::newRow("not ASCII") << QString::fromUtf8(Repeat("\xc3\xa4\xe2\x82\xac", 60)) << false;
+}
+
+void TMemoTest::wrapsLongLines()
+{
+    // The header with a long line 3: it takes several display rows, while
+    // lines 4 and 5 stay the text's own lines.
+    QFETCH(QString, line);
+    QFETCH(bool, hasBlanks);
+    TMemo memo;
+    memo.resize(160, 200);
+    memo.show();
+    const std::string text = "# one\n# two\n" + line.toStdString() + "\n65536\n16\n";
+    memo.AppendLines(text);
+    QCOMPARE(memo.LineCount(), 5);
+    QCOMPARE(memo.Line(2), line);
+    QCOMPARE(memo.Line(3), QStringLiteral("65536"));
+    QCOMPARE(memo.Line(4), QStringLiteral("16"));
+    QCOMPARE(memo.horizontalScrollBar()->isVisible(), false);
+    QCOMPARE(memo.horizontalScrollBar()->maximum(), 0);
+
+    const std::vector<int> starts = memo.RowStarts(2);
+    QVERIFY(starts.size() > 2);
+    QCOMPARE(starts.front(), 0);
+    const QFontMetrics metrics = memo.fontMetrics();
+    for (std::size_t row = 0; row < starts.size(); ++row) {
+        const int end = row + 1 < starts.size() ? starts[row + 1] : int(line.size());
+        QVERIFY(end > starts[row]);
+        QString part = line.mid(starts[row], end - starts[row]);
+        const bool lastRow = row + 1 == starts.size();
+        // A row that breaks breaks after a blank when the line has them.
+        if (hasBlanks && !lastRow && part.contains(u' '))
+            QVERIFY2(part.endsWith(u' '), qPrintable(part));
+        while (part.endsWith(u' '))
+            part.chop(1);
+        QVERIFY2(metrics.horizontalAdvance(part) <= memo.viewport()->width(), qPrintable(part));
+        // Nothing more of the next row would have fitted on this one.
+        if (!lastRow && !hasBlanks)
+            QVERIFY2(metrics.horizontalAdvance(part + line.at(end)) > memo.viewport()->width() - 4, qPrintable(part));
+    }
+    for (int other : {0, 1, 3, 4})
+        QCOMPARE(memo.RowStarts(other), std::vector<int>{0});
+}
+
+void TMemoTest::wrappedRowsArePainted()
+{
+    TMemo memo;
+    memo.resize(160, 300);
+    memo.show();
+    memo.AppendLines(Repeat("0110", 40) + "\n\n1\n");
+    const int rows = int(memo.RowStarts(0).size());
+    QVERIFY(rows >= 3);
+    const QList<bool> inked = InkedRows(memo, rows + 3);
+    for (int row = 0; row < rows; ++row)
+        QVERIFY2(inked[row], qPrintable(QStringLiteral("display row %1").arg(row)));
+    QVERIFY(!inked[rows]);
+    QVERIFY(inked[rows + 1]);
+    QVERIFY(!inked[rows + 2]);
+}
+
+void TMemoTest::endInSightWithWrappedLines()
+{
+    // Appending follows the end also when the lines in sight wrap: the last
+    // display row of the view is the line after the last line end.
+    TMemo memo;
+    memo.resize(140, 150);
+    memo.show();
+    for (int i = 0; i < 60; ++i)
+        memo.AppendLines(Repeat("01", 20 + i % 7) + "\n");
+    QCOMPARE(memo.CaretLine(), 60);
+    QVERIFY(memo.TopLine() > 0);
+    QVERIFY(memo.RowStarts(59).size() > 1);
+    QCOMPARE(RowsFromTopToEnd(memo), memo.VisibleLines());
+    // The scroll bar's end is that same place.
+    memo.verticalScrollBar()->setValue(0);
+    QCOMPARE(memo.TopLine(), 0);
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+    QCOMPARE(RowsFromTopToEnd(memo), memo.VisibleLines());
+}
+
+void TMemoTest::upAndDownGoByDisplayRows()
+{
+    TMemo memo;
+    memo.resize(160, 300);
+    memo.show();
+    memo.AppendLines("ab\n" + Repeat("0110", 40) + "\ncd\n");
+    const std::vector<int> starts = memo.RowStarts(1);
+    QVERIFY(starts.size() >= 3);
+    QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_Right);
+    QTest::keyClick(&memo, Qt::Key_Down);
+    QCOMPARE(memo.CaretLine(), 1);
+    QCOMPARE(memo.CaretColumn(), 1);
+    QTest::keyClick(&memo, Qt::Key_Down);
+    QCOMPARE(memo.CaretLine(), 1);
+    QCOMPARE(memo.CaretColumn(), starts[1] + 1);
+    for (std::size_t row = 2; row < starts.size(); ++row)
+        QTest::keyClick(&memo, Qt::Key_Down);
+    QCOMPARE(memo.CaretLine(), 1);
+    QCOMPARE(memo.CaretColumn(), starts.back() + 1);
+    QTest::keyClick(&memo, Qt::Key_Down);
+    QCOMPARE(memo.CaretLine(), 2);
+    QCOMPARE(memo.CaretColumn(), 1);
+    QTest::keyClick(&memo, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(memo.CaretLine(), 1);
+    QCOMPARE(memo.CaretColumn(), starts.back() + 1);
+    QCOMPARE(memo.SelectedText(), memo.Line(1).mid(starts.back() + 1) + u'\n' + u'c');
+}
+
+void TMemoTest::clickOnWrappedRow()
+{
+    TMemo memo;
+    memo.resize(160, 300);
+    memo.show();
+    memo.AppendLines(Repeat("0110", 40) + "\nx\n");
+    const std::vector<int> starts = memo.RowStarts(0);
+    const int lineHeight = memo.fontMetrics().lineSpacing();
+    // At the left edge of the second display row: the start of that row.
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, QPoint(1, 2 + lineHeight + lineHeight / 2));
+    QCOMPARE(memo.CaretLine(), 0);
+    QCOMPARE(memo.CaretColumn(), starts[1]);
+    // Below the wrapped line's rows: the next text line.
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {},
+        QPoint(1, 2 + int(starts.size()) * lineHeight + lineHeight / 2));
+    QCOMPARE(memo.CaretLine(), 1);
+    QCOMPARE(memo.CaretColumn(), 0);
+}
+
+void TMemoTest::resizeRewraps()
+{
+    TMemo memo;
+    memo.resize(160, 300);
+    memo.show();
+    const std::string line = Repeat("0110", 30);
+    memo.AppendLines(line + "\n");
+    const std::size_t narrow = memo.RowStarts(0).size();
+    QVERIFY(narrow > 1);
+    memo.resize(80, 300);
+    QVERIFY(memo.RowStarts(0).size() > narrow);
+    memo.resize(2000, 300);
+    QCOMPARE(memo.RowStarts(0), std::vector<int>{0});
+    QCOMPARE(InkedRows(memo, 2), (QList<bool>{true, false}));
+}
+
+void TMemoTest::changesRequestRepaints_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("append") << 0;
+    QTest::newRow("set a line") << 1;
+    QTest::newRow("clear") << 2;
+    QTest::newRow("caret key") << 3;
+    QTest::newRow("scroll bar") << 4;
+}
+
+void TMemoTest::changesRequestRepaints()
+{
+    QFETCH(int, change);
+    TMemo memo;
+    memo.resize(200, 100);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.AppendLines(Repeat("0101\n", 200));
+    QCoreApplication::processEvents();
+    TPaintCounter counter(memo.viewport());
+    counter.Settle();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.Paints, 0);
+    switch (change) {
+    case 0:
+        memo.AppendLines("1\n");
+        break;
+    case 1:
+        memo.SetLine(199, "65536");
+        break;
+    case 2:
+        memo.Clear();
+        break;
+    case 3:
+        QTest::keyClick(&memo, Qt::Key_Up);
+        break;
+    case 4:
+        memo.verticalScrollBar()->setValue(3);
+        break;
+    }
+    QTRY_VERIFY(counter.Paints > 0);
 }
 
 QTEST_MAIN(TMemoTest)

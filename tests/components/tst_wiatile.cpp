@@ -2,6 +2,8 @@
 // its parent, the setters' rebuilds, the older switches and their warning.
 #include "wiaTile.h"
 
+#include "TPaintCounter.h"
+
 #include "TBitmap.h"
 #include "TCanvas.h"
 #include "TColor.h"
@@ -9,6 +11,7 @@
 #include "TSysColors.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaProperty>
@@ -19,6 +22,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -89,6 +94,18 @@ QImage Shot(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The process's address space in bytes.
+std::uint64_t VirtualBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
+    return 0;
+}
+
 int HookCalls = 0;
 void CountingHook(TwiaTile*)
 {
@@ -123,8 +140,12 @@ private slots:
     void imageAssignedToItselfRebuilds();
     void changesOnThePictureObjectRebuild();
     void settersRebuild();
+    void repaintRequests_data();
+    void repaintRequests();
     void loadingOrderOfTheAboutForm();
+    void palette_data();
     void palette();
+    void paintErrorReportedAfterThePaint();
 
     void compatibility_data();
     void compatibility();
@@ -206,36 +227,55 @@ void TestWiaTile::derivedBitmaps_data()
     QTest::addColumn<QString>("tileRows");
     QTest::addColumn<QString>("maskRows");
     QTest::addColumn<bool>("maskMono");
+    QTest::addColumn<QString>("colourTable");
 
     // The parent is aqua (A), the fade colour navy (N); T is the picture's
-    // transparent colour, with the marker as a picture supplies it.
+    // transparent colour, with the marker as a picture supplies it. A
+    // colour table of two letters is given to a one-bit picture after its
+    // pixels are set: its 0 (K) pixels show the first, its 1 (W) pixels
+    // the second.
     const quint32 T = Letter('T') | clPaletteRelative;
     const QString picture = "RTGT/TBWK/KTRT";
     QTest::newRow("normal") << int(tmNormal) << T << picture << int(pf24bit) << picture << "KKKK/KKWK/KKKK"
-                            << true;
+                            << true << QString();
     QTest::newRow("transparent") << int(tmTransparent) << T << picture << int(pf24bit) << "RKGK/KBWK/KKRK"
-                                 << "KWKW/WKKK/KWKW" << true;
+                                 << "KWKW/WKKK/KWKW" << true << QString();
     QTest::newRow("faded") << int(tmFaded) << T << picture << int(pf24bit) << "NANA/ANNN/NANA"
-                           << "KWKW/WKKK/KWKW" << false;
+                           << "KWKW/WKKK/KWKW" << false << QString();
     QTest::newRow("transparent, colour absent") << int(tmTransparent) << quint32(Letter('Y')) << picture
-                                                << int(pf24bit) << picture << "KKKK/KKKK/KKKK" << true;
+                                                << int(pf24bit) << picture << "KKKK/KKKK/KKKK" << true << QString();
     QTest::newRow("faded, colour absent") << int(tmFaded) << quint32(Letter('Y')) << picture << int(pf24bit)
-                                          << "NNNN/NNNN/NNNN" << "KKKK/KKKK/KKKK" << false;
+                                          << "NNNN/NNNN/NNNN" << "KKKK/KKKK/KKKK" << false << QString();
     QTest::newRow("transparent, system colour") << int(tmTransparent) << quint32(clBtnHighlight) << picture
-                                                << int(pf24bit) << "RTGT/TBKK/KTRT" << "KKKK/KKWK/KKKK" << true;
+                                                << int(pf24bit) << "RTGT/TBKK/KTRT" << "KKKK/KKWK/KKKK" << true << QString();
     QTest::newRow("transparent, 32-bit") << int(tmTransparent) << T << picture << int(pf32bit)
-                                         << "RKGK/KBWK/KKRK" << "KWKW/WKKK/KWKW" << true;
+                                         << "RKGK/KBWK/KKRK" << "KWKW/WKKK/KWKW" << true << QString();
     QTest::newRow("transparent, palette picture") << int(tmTransparent) << quint32(Letter('Y')) << "RYGY/YBWK"
-                                                  << int(pf8bit) << "RKGK/KBWK" << "KWKW/WKKK" << true;
+                                                  << int(pf8bit) << "RKGK/KBWK" << "KWKW/WKKK" << true << QString();
     QTest::newRow("transparent, one bit, white") << int(tmTransparent) << quint32(clWhite | clPaletteRelative)
                                                  << "WKKW/KWWK" << int(pf1bit) << "KKKK/KKKK" << "WKKW/KWWK"
-                                                 << true;
+                                                 << true << QString();
     QTest::newRow("transparent, one bit, black") << int(tmTransparent) << quint32(clBlack) << "WKKW/KWWK"
-                                                 << int(pf1bit) << "WKKW/KWWK" << "KWWK/WKKW" << true;
+                                                 << int(pf1bit) << "WKKW/KWWK" << "KWWK/WKKW" << true << QString();
     QTest::newRow("faded, one bit") << int(tmFaded) << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK"
-                                    << int(pf1bit) << "ANNA/NAAN" << "WKKW/KWWK" << false;
+                                    << int(pf1bit) << "ANNA/NAAN" << "WKKW/KWWK" << false << QString();
     QTest::newRow("normal, one bit") << int(tmNormal) << quint32(clWhite) << "WKKW/KWWK" << int(pf1bit)
-                                     << "WKKW/KWWK" << "WKKW/KWWK" << true;
+                                     << "WKKW/KWWK" << "WKKW/KWWK" << true << QString();
+    QTest::newRow("normal, one bit, colour table") << int(tmNormal) << quint32(clWhite | clPaletteRelative)
+                                                   << "WKKW/KWWK" << int(pf1bit) << "BRRB/RBBR" << "KKKK/KKKK"
+                                                   << true << "RB";
+    QTest::newRow("transparent, one bit, colour table") << int(tmTransparent) << quint32(Letter('B'))
+                                                        << "WKKW/KWWK" << int(pf1bit) << "KRRK/RKKR"
+                                                        << "WKKW/KWWK" << true << "RB";
+    QTest::newRow("transparent, one bit, colour table, other colour")
+        << int(tmTransparent) << quint32(Letter('R') | clPaletteRelative) << "WKKW/KWWK" << int(pf1bit)
+        << "BKKB/KBBK" << "KWWK/WKKW" << true << "RB";
+    QTest::newRow("transparent, one bit, table with white") << int(tmTransparent)
+                                                            << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK"
+                                                            << int(pf1bit) << "KGGK/GKKG" << "WKKW/KWWK" << true
+                                                            << "GW";
+    QTest::newRow("faded, one bit, colour table") << int(tmFaded) << quint32(Letter('B')) << "WKKW/KWWK"
+                                                  << int(pf1bit) << "ANNA/NAAN" << "WKKW/KWWK" << false << "RB";
 }
 
 void TestWiaTile::derivedBitmaps()
@@ -247,6 +287,7 @@ void TestWiaTile::derivedBitmaps()
     QFETCH(QString, tileRows);
     QFETCH(QString, maskRows);
     QFETCH(bool, maskMono);
+    QFETCH(QString, colourTable);
 
     auto parent = PlainParent(Letter('A'), 20, 20);
     TwiaTile tile(parent.get());
@@ -254,6 +295,8 @@ void TestWiaTile::derivedBitmaps()
     tile.WriteTileMode(TwiaTileMode(mode));
     TBitmap source;
     Fill(source, picture, TPixelFormat(format));
+    if (!colourTable.isEmpty())
+        source.SetPalette({Letter(colourTable[0].toLatin1()), Letter(colourTable[1].toLatin1())});
     tile.WriteImage(&source);
     tile.WriteTranColor(tranColor);
 
@@ -267,6 +310,26 @@ void TestWiaTile::derivedBitmaps()
     // The rebuild never touches the picture.
     QCOMPARE(Text(*tile.Image()), Text(source));
     QCOMPARE(tile.Image()->PixelFormat(), TPixelFormat(format));
+
+    // What a paint shows of the first tile: the picture as it is, the tile
+    // with the parent (A) beneath the mask's white, the silhouette.
+    parent->show();
+    const QImage shot = Shot(*parent);
+    const QStringList shown = Text(source).split(u'/');
+    const QStringList tiles = tileRows.split(u'/');
+    const QStringList masks = maskRows.split(u'/');
+    for (int y = 0; y < source.Height(); ++y) {
+        for (int x = 0; x < source.Width(); ++x) {
+            QChar want = tiles[y][x];
+            if (mode == tmNormal)
+                want = shown[y][x];
+            else if (mode == tmTransparent && masks[y][x] == u'W')
+                want = u'A';
+            const QChar got = QChar::fromLatin1(TPixelRows::LetterOf(ColorAt(shot, x, y)));
+            if (got != want)
+                QFAIL(qPrintable(QString("pixel %1,%2: %3 instead of %4").arg(x).arg(y).arg(got).arg(want)));
+        }
+    }
 }
 
 void TestWiaTile::whiteFadeColorKeepsTheSilhouette()
@@ -554,6 +617,58 @@ void TestWiaTile::settersRebuild()
     QCOMPARE(rebuilt.count(), 4);
 }
 
+void TestWiaTile::repaintRequests_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("repaints");
+    QTest::newRow("picture") << "picture" << true;
+    QTest::newRow("drawing on the picture") << "draw" << true;
+    QTest::newRow("transparent colour, same value") << "tranColor" << true;
+    QTest::newRow("fade colour, same value") << "fadeColor" << true;
+    QTest::newRow("mode") << "mode" << true;
+    QTest::newRow("mode, same value") << "sameMode" << false;
+    QTest::newRow("designing") << "designing" << true;
+    QTest::newRow("no picture") << "none" << false;
+}
+
+void TestWiaTile::repaintRequests()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, repaints);
+    auto parent = PlainParent(Letter('A'), 30, 20);
+    TwiaTile tile(parent.get());
+    TBitmap picture;
+    Fill(picture, "RT/TG");
+    tile.WriteImage(&picture);
+    parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+    TPaintCounter counter(&tile);
+    counter.Settle();
+    if (change == "picture")
+        tile.WriteImage(&picture);
+    else if (change == "draw")
+        tile.Image()->Canvas()->FillRect(Rect(0, 0, 1, 1));
+    else if (change == "tranColor")
+        tile.WriteTranColor(tile.TranColor());
+    else if (change == "fadeColor")
+        tile.WriteFadeColor(tile.FadeColor());
+    else if (change == "mode")
+        tile.WriteTileMode(tmNormal);
+    else if (change == "sameMode")
+        tile.WriteTileMode(tile.TileMode());
+    else if (change == "designing")
+        tile.SetDesigning(true);
+    else
+        tile.WriteImage(nullptr);
+    if (repaints) {
+        QTRY_VERIFY(counter.Paints > 0);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(counter.Paints, 0);
+    }
+}
+
 void TestWiaTile::loadingOrderOfTheAboutForm()
 {
     auto form = PlainParent(Letter('A'), 353, 345);
@@ -572,22 +687,94 @@ void TestWiaTile::loadingOrderOfTheAboutForm()
     QCOMPARE(tile.TranColor(), TColor(45976708));
 }
 
+void TestWiaTile::palette_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("mode");
+    for (int mode : {int(tmNormal), int(tmTransparent), int(tmFaded)}) {
+        const QByteArray name = mode == tmNormal ? "normal" : mode == tmTransparent ? "transparent" : "faded";
+        QTest::newRow("8 bits, " + name) << int(pf8bit) << mode;
+        QTest::newRow("4 bits, " + name) << int(pf4bit) << mode;
+        QTest::newRow("1 bit, " + name) << int(pf1bit) << mode;
+        QTest::newRow("true colour, " + name) << int(pf24bit) << mode;
+    }
+}
+
 void TestWiaTile::palette()
 {
+    // A palette picture's palette in every mode, though the derived bitmaps
+    // of tmTransparent and tmFaded are true colour; none for true colour.
+    QFETCH(int, format);
+    QFETCH(int, mode);
     TwiaTile tile;
     QCOMPARE(tile.GetPalette(), 0u);
+    tile.WriteTileMode(TwiaTileMode(mode));
     TBitmap picture;
-    Fill(picture, "RY/GB", pf8bit);
+    Fill(picture, "KW/WK", TPixelFormat(format));
     tile.WriteImage(&picture);
-    tile.WriteTileMode(tmNormal);
-    QVERIFY(tile.GetPalette() != 0);
-    QCOMPARE(tile.GetPalette(), tile.Image()->PaletteHandle());
-    tile.WriteTileMode(tmTransparent);
-    QCOMPARE(tile.GetPalette(), tile.TileBitmap().PaletteHandle());
-    tile.WriteTileMode(tmFaded);
-    QCOMPARE(tile.GetPalette(), tile.MaskBitmap().PaletteHandle());
+    const unsigned expected = tile.Image()->PaletteHandle();
+    QCOMPARE(expected != 0, format != pf24bit);
+    QCOMPARE(tile.GetPalette(), expected);
+    tile.WriteTranColor(clWhite);
+    QCOMPARE(tile.GetPalette(), expected);
     tile.WriteImage(nullptr);
     QCOMPARE(tile.GetPalette(), 0u);
+
+    // A new picture brings its own palette.
+    TBitmap other;
+    Fill(other, "KW/WK", TPixelFormat(format));
+    tile.WriteImage(&other);
+    QCOMPARE(tile.GetPalette(), tile.Image()->PaletteHandle());
+    if (format != pf24bit)
+        QVERIFY(tile.GetPalette() != expected);
+}
+
+void TestWiaTile::paintErrorReportedAfterThePaint()
+{
+    // A paint that cannot get the memory for the picture's image: its report
+    // comes after the paint, once, not from inside it.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("an address space limit cannot be set under AddressSanitizer");
+#else
+    static QStringList reports;
+    reports.clear();
+    TwiaTile::ErrorHook = [](const std::exception& error) { reports.append(QString::fromUtf8(error.what())); };
+    auto parent = PlainParent(Letter('A'), 40, 20);
+    TwiaTile tile(parent.get());
+    tile.WriteTileMode(tmNormal);
+    TBitmap small;
+    Fill(small, "RG/BK", pf1bit);
+    tile.WriteImage(&small);
+    TBitmap picture;
+    picture.SetPixelFormat(pf1bit);
+    picture.SetSize(8192, 8192);
+    parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(reports, QStringList());
+
+    // An image of the picture takes 256 MiB; 64 MiB more are left.
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(VirtualBytes() + (64u << 20));
+    if (saved.rlim_max != RLIM_INFINITY && limited.rlim_cur > saved.rlim_max)
+        QSKIP("the address space limit is already lower");
+    QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+    tile.WriteImage(&picture);
+    tile.repaint();
+    const QStringList duringPaint = reports;
+    QCoreApplication::processEvents();
+    const QStringList afterPaint = reports;
+    tile.repaint();
+    QCoreApplication::processEvents();
+    const QStringList afterSecondPaint = reports;
+    setrlimit(RLIMIT_AS, &saved);
+    TwiaTile::ErrorHook = nullptr;
+    QCOMPARE(duringPaint, QStringList());
+    QCOMPARE(afterPaint, QStringList{"Out of system resources"});
+    QCOMPARE(afterSecondPaint.size(), 1);
+#endif
 }
 
 void TestWiaTile::compatibility_data()
