@@ -2,6 +2,7 @@
 // include, a BDF or PSF2 font, or a sheet that converts back.
 
 #include "EPlatformError.h"
+#include "ExportArguments.h"
 #include "PlatformMessages.h"
 #include "TAtomicFile.h"
 #include "TExportOptions.h"
@@ -30,6 +31,11 @@ const char* const UsageHead =
     "(the default), a Pascal include file, a BDF 2.1 or PSF2 font, or a one-bit\n"
     "BMP sheet that glyphcut-convert turns back into the same glyph rows.\n"
     "\n";
+
+const char* const FormatHelp =
+    "  -f, --format=FORMAT  c (C and C++ header, the default), pascal (Free Pascal\n"
+    "                       and Delphi include), bdf (BDF 2.1 font), psf (PSF2\n"
+    "                       console font) or bmp (one-bit sheet)\n";
 
 const char* const UsageTail =
     "  -o, --output=FILE    write to FILE, replacing it only when everything\n"
@@ -79,6 +85,7 @@ TCommandLine ParseArguments(int argc, char** argv, bool& done)
         }
         if (argument == "-h" || argument == "--help") {
             std::fputs(UsageHead, stdout);
+            std::fputs(FormatHelp, stdout);
             std::fputs(TExportOptions::HelpText, stdout);
             std::fputs(UsageTail, stdout);
             done = true;
@@ -90,39 +97,24 @@ TCommandLine ParseArguments(int argc, char** argv, bool& done)
             return line;
         }
 
-        std::string name;
-        std::optional<std::string> value;
-        if (argument.rfind("--", 0) == 0) {
-            const auto equals = argument.find('=');
-            name = argument.substr(0, equals);
-            if (equals != std::string::npos)
-                value = argument.substr(equals + 1);
-        } else {
-            name = argument.substr(0, 2);
-            if (argument.size() > 2)
-                value = argument.substr(2);
-        }
-        const bool output = name == "-o" || name == "--output";
-        const TExportOptions::TArity arity = output ? TExportOptions::oaValue : TExportOptions::Arity(name);
-        if (arity == TExportOptions::oaUnknown)
-            throw TUsageError{"unknown option '" + name + "'"};
-        if (arity == TExportOptions::oaFlag) {
-            if (value)
-                throw TUsageError{"option '" + name + "' takes no value"};
-            line.Export.Set(name, {});
-            continue;
-        }
-        if (!value) {
-            if (i + 1 >= argc)
-                throw TUsageError{"option '" + name + "' needs a value"};
-            value = argv[++i];
-        }
-        if (output) {
-            line.Output = *value;
+        // -o FILE, -oFILE, --output FILE, --output=FILE
+        const bool longOutput = argument == "--output" || argument.rfind("--output=", 0) == 0;
+        if (longOutput || (argument[1] == 'o')) {
+            if (argument == "-o" || argument == "--output") {
+                if (i + 1 >= argc)
+                    throw TUsageError{"option '" + argument + "' needs a value"};
+                line.Output = argv[++i];
+            } else {
+                line.Output = argument.substr(longOutput ? std::string("--output=").size() : 2);
+            }
             continue;
         }
         try {
-            line.Export.Set(name, *value);
+            if (!TakeExportOption(argc, argv, i, line.Export)) {
+                const auto equals = argument.find('=');
+                throw TUsageError{"unknown option '"
+                    + (argument.rfind("--", 0) == 0 ? argument.substr(0, equals) : argument.substr(0, 2)) + "'"};
+            }
         } catch (const EPlatformError& error) {
             throw TUsageError{error.what()};
         }

@@ -65,9 +65,6 @@ bool TExportOptions::IsIdentifier(std::string_view name)
 }
 
 const char* const TExportOptions::HelpText =
-    "  -f, --format=FORMAT  c (C and C++ header), pascal (Free Pascal and Delphi\n"
-    "                       include), bdf (BDF 2.1 font), psf (PSF2 console font)\n"
-    "                       or bmp (one-bit sheet that converts back)\n"
     "      --name=NAME      identifier in C and Pascal, BDF family name (default:\n"
     "                       the input's file name made into an identifier)\n"
     "      --first=N        code of glyph 0 (default 0); with it, psf gets a\n"

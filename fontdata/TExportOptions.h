@@ -35,7 +35,7 @@ struct TExportOptions {
     // EPlatformError with the message for the command line.
     void Set(std::string_view option, std::string_view value);
 
-    // The option lines of --help.
+    // The option lines of --help, but for -f, whose default is the program's.
     static const char* const HelpText;
     static const char* FormatName(TExportFormat format);
     // A name C, C++ and Pascal all take: a letter or "_", then letters,

@@ -105,6 +105,10 @@ void TFontExporter::Write(const TGlyFont& font, const TExportOptions& options, c
 void TFontExporter::WriteText(const TFontLines& lines, const TExportOptions& options, const std::string& inputName,
     const TByteSink& sink)
 {
+    if (options.Format == efGly) {
+        lines.EncodeTo(sink);
+        return;
+    }
     TGlyReader reader(inputName);
     lines.EncodeTo([&reader](std::string_view piece) { reader.Feed(piece); });
     Write(reader.Finish(), options, inputName, sink);

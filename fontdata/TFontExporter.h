@@ -17,7 +17,8 @@ public:
     // which gives the default name. Faults throw EPlatformError.
     static void Write(const TGlyFont& font, const TExportOptions& options, const std::string& inputName,
         const TByteSink& sink);
-    // A conversion's text, read as its .gly file would be and written.
+    // A conversion's text: as it stands for gly, else read as its .gly
+    // file would be and written in the format.
     static void WriteText(const TFontLines& lines, const TExportOptions& options, const std::string& inputName,
         const TByteSink& sink);
 
