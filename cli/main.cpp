@@ -32,7 +32,7 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 const char* const UsageText =
-    "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-f FORMAT [OPTIONS]] [-o FILE] INPUT.bmp\n"
+    "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-o FILE] INPUT.bmp\n"
     "Turns a bitmap picture of a font, a grid of equal cells, into font data\n"
     "text (.gly): every cell column by column, one line of \"0\" (black) and\n"
     "\"1\" (any other colour) per pixel row.\n"
