@@ -11,6 +11,7 @@ GLYPHCUT_PACKAGES=(
     qt6-base-dev libgl-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation
     xvfb xauth
+    fp-compiler xfonts-utils kbd
 )
 
 glyphcut_install() {
