@@ -15,6 +15,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class TAboutDialog;
+class TGlyFont;
 class TImageAspect;
 
 namespace Ui {
@@ -69,6 +70,8 @@ public slots:
     void btCancelClick();
     // Opens the about box (adAbout) on a double-click on the info bar.
     void panInfoDblClick();
+    // Export As (text view's menu, Ctrl+E): the text in an onward format.
+    void acExportClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +89,8 @@ private:
     // During a run: ends it as a cancel and keeps the command for after it.
     bool QueueBehindRun(TQueuedCommand command, const QString& fileName = QString());
     void PlaceProgress();
+    // The text of the view as a font; a running, cancelled or empty one is refused.
+    TGlyFont FontForExport() const;
     static QString DroppedBitmap(const QDropEvent* event);
 
     std::unique_ptr<Ui::TfmMain> ui;

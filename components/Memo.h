@@ -21,7 +21,8 @@ class QResizeEvent;
 // milliseconds and only the lines in sight are ever laid out. A line is a
 // line of the text, never a display line: long lines scroll sideways. The
 // caret and a selection can be moved with the mouse and the keys, and the
-// selection copied.
+// selection copied. The context menu offers Copy and Select All, then the
+// actions added to the widget (QWidget::addAction).
 class TMemo : public QAbstractScrollArea {
     Q_OBJECT
 

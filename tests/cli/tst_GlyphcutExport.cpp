@@ -147,7 +147,7 @@ void TGlyphcutExportTest::refusals()
     QVERIFY(WriteAll(FDir->filePath("bad.gly"), text));
     const QByteArray before = "an earlier output";
     QVERIFY(WriteAll(FDir->filePath("out.h"), before));
-    for (const QString& format : {"c", "bmp"}) {
+    for (const char* format : {"c", "bmp"}) {
         const TResult result = Run(Export, {"-f", format, "-o", "out.h", "bad.gly"}, {}, FDir->path());
         QCOMPARE(result.ExitCode, 1);
         QCOMPARE(result.Errors, "glyphcut-export: " + message + "\n");
