@@ -5,11 +5,13 @@
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,28 +181,36 @@ void TGlyReader::PackRow(std::string_view line)
     if (line.size() != width)
         Fail("a row of " + std::to_string(line.size()) + " characters, the first row has " + std::to_string(width));
     std::uint8_t* out = FGlyph + std::size_t(FRow) * FFont.RowBytes();
-    unsigned bits = 0;
+    const char* text = line.data();
     std::size_t x = 0;
+    // Eight characters at a time: each must be "0" (0x30) or "1" (0x31);
+    // the multiplication gathers their low bits, the first into the top bit.
+    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
+    constexpr std::uint64_t Low = 0x0101010101010101ULL;
     for (; x + 8 <= width; x += 8) {
-        for (std::size_t i = 0; i < 8; ++i) {
-            const unsigned bit = unsigned(static_cast<unsigned char>(line[x + i])) - unsigned('0');
-            if (bit > 1)
-                Fail(ShownCharacter(line[x + i]) + " in a glyph row: only \"0\" and \"1\" may stand there");
-            bits = (bits << 1) | bit;
-        }
-        *out++ = std::uint8_t(bits);
-        bits = 0;
+        std::uint64_t chars;
+        std::memcpy(&chars, text + x, 8);
+        if (((chars & ~Low) ^ Zeros) != 0)
+            break;
+        if constexpr (std::endian::native == std::endian::big)
+            chars = __builtin_bswap64(chars);
+        *out++ = std::uint8_t(((chars & Low) * 0x8040201008040201ULL) >> 56);
     }
-    if (x < width) {
-        const std::size_t rest = width - x;
-        for (std::size_t i = 0; i < rest; ++i) {
-            const unsigned bit = unsigned(static_cast<unsigned char>(line[x + i])) - unsigned('0');
-            if (bit > 1)
-                Fail(ShownCharacter(line[x + i]) + " in a glyph row: only \"0\" and \"1\" may stand there");
-            bits = (bits << 1) | bit;
+    unsigned bits = 0;
+    std::size_t count = 0;
+    for (; x < width; ++x) {
+        const unsigned bit = unsigned(static_cast<unsigned char>(text[x])) - unsigned('0');
+        if (bit > 1)
+            Fail(ShownCharacter(text[x]) + " in a glyph row: only \"0\" and \"1\" may stand there");
+        bits = (bits << 1) | bit;
+        if (++count == 8) {
+            *out++ = std::uint8_t(bits);
+            bits = 0;
+            count = 0;
         }
-        *out = std::uint8_t(bits << (8 - rest));
     }
+    if (count > 0)
+        *out = std::uint8_t(bits << (8 - count));
 }
 
 TGlyFont TGlyReader::Finish()
@@ -262,6 +272,20 @@ TGlyFont TGlyReader::ReadFile(const std::string& fileName)
         throw EPlatformError(openError);
 
     TGlyReader reader(shownName);
+    // A regular file is read where it lies in the page cache, copied nowhere.
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+        const auto size = std::size_t(status.st_size);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, handle, 0);
+        if (mapped != MAP_FAILED) {
+            struct TUnmap {
+                void* Address;
+                std::size_t Size;
+                ~TUnmap() { ::munmap(Address, Size); }
+            } unmap{mapped, size};
+            reader.Feed(std::string_view(static_cast<const char*>(mapped), size));
+            return reader.Finish();
+        }
+    }
     const std::unique_ptr<char[]> buffer(new char[ReadPiece]);
     bool first = true;
     for (;;) {

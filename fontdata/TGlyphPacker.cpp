@@ -1,5 +1,7 @@
 #include "TGlyphPacker.h"
 
+#include <cstring>
+
 namespace {
 
 std::uint8_t Reversed(std::uint8_t byte)
@@ -26,6 +28,11 @@ TGlyphPacker::TGlyphPacker(const TGlyFont& font, bool inkIsOne, TByteLayout layo
         FBytesPerLine = width;
         FBytesPerGlyph = width * ((height + 7) / 8);
     }
+    const char set = inkIsOne ? '#' : '.';
+    const char clear = inkIsOne ? '.' : '#';
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (unsigned i = 0; i < 8; ++i)
+            FPreviewChars[byte][i] = (byte << i) & 0x80 ? set : clear;
     const unsigned rest = unsigned(width % 8);
     FLastMask = std::uint8_t(rest == 0 ? 0xFF : 0xFF << (8 - rest));
 }
@@ -62,11 +69,14 @@ void TGlyphPacker::Pack(std::size_t glyph, std::uint8_t* out) const
 
 void TGlyphPacker::Preview(std::size_t glyph, int y, char* out) const
 {
+    // Eight characters per byte from a table: a preview is most of a C header.
     const std::uint8_t* row = FFont.Glyph(glyph) + std::size_t(y) * FFont.RowBytes();
-    const char set = FInkIsOne ? '#' : '.';
-    const char clear = FInkIsOne ? '.' : '#';
-    for (int x = 0; x < FFont.Width(); ++x)
-        out[x] = (row[x >> 3] << (x & 7)) & 0x80 ? set : clear;
+    const std::size_t width = std::size_t(FFont.Width());
+    std::size_t x = 0;
+    for (; x + 8 <= width; x += 8)
+        std::memcpy(out + x, FPreviewChars[*row++].data(), 8);
+    if (x < width)
+        std::memcpy(out + x, FPreviewChars[*row].data(), width - x);
 }
 
 std::string TGlyphPacker::LayoutNote() const

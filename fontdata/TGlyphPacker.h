@@ -3,6 +3,7 @@
 #include "TExportOptions.h"
 #include "TGlyFont.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,4 +32,6 @@ private:
     std::size_t FBytesPerLine;
     std::size_t FBytesPerGlyph;
     std::uint8_t FLastMask;
+    // The preview of each byte value.
+    std::array<std::array<char, 8>, 256> FPreviewChars;
 };
