@@ -23,7 +23,8 @@ std::int32_t NumberValue(std::string_view option, std::string_view value, std::i
 }
 
 // Keywords of C, C++ and Pascal (Free Pascal's modes included), lower
-// case: Pascal ignores case, so "Begin" is a keyword there too.
+// case: Pascal ignores case, so "Begin" is a keyword there too. And the two
+// type names the arrays are declared with.
 constexpr std::string_view Keywords[] = {"absolute", "alignas", "alignof", "and", "and_eq", "array", "as", "asm",
     "auto", "begin", "bitand", "bitor", "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t",
     "class", "compl", "complex", "concept", "const", "const_cast", "consteval", "constexpr", "constinit",
@@ -36,7 +37,7 @@ constexpr std::string_view Keywords[] = {"absolute", "alignas", "alignof", "and"
     "procedure", "program", "property", "protected", "public", "raise", "record", "register", "reinterpret_cast",
     "repeat", "requires", "resourcestring", "restrict", "return", "self", "set", "shl", "short", "shr", "signed",
     "sizeof", "static", "static_assert", "static_cast", "string", "struct", "switch", "template", "then",
-    "this", "thread_local", "threadvar", "throw", "to", "true", "try", "type", "typedef", "typeid", "typename",
+    "this", "thread_local", "threadvar", "throw", "to", "true", "try", "type", "typedef", "uint8_t", "byte", "typeid", "typename",
     "union", "unit", "unsigned", "until", "uses", "using", "var", "virtual", "void", "volatile", "wchar_t",
     "while", "with", "xor", "xor_eq"};
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -60,6 +61,8 @@ private slots:
     void commandLineErrors();
     void inputsAndOutputs_data();
     void inputsAndOutputs();
+    void outputFailures_data();
+    void outputFailures();
     void defaultName_data();
     void defaultName();
     void convertWritesTheSameBytes_data();
@@ -249,6 +252,40 @@ void TGlyphcutExportTest::inputsAndOutputs()
     QCOMPARE(toFile ? ReadAll(FDir->filePath("out.h")) : result.Output, reference.Output);
     if (toFile)
         QCOMPARE(result.Output, QByteArray());
+}
+
+void TGlyphcutExportTest::outputFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("fullStandardOutput");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no such folder") << QStringList({"-o", "missing/out.h"}) << false
+                                    << "Cannot create file @/missing/out.h";
+    QTest::newRow("full device as -o") << QStringList({"-o", "/dev/full"}) << false << "Stream write error";
+    QTest::newRow("full standard output") << QStringList() << true << "Stream write error";
+}
+
+void TGlyphcutExportTest::outputFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, fullStandardOutput);
+    QFETCH(QString, message);
+    if (!QFile::exists("/dev/full"))
+        QSKIP("no /dev/full on this machine");
+    QVERIFY(WriteAll(FDir->filePath("font.gly"), GlyText(FixtureGlyphs())));
+    QProcess process;
+    process.setWorkingDirectory(FDir->path());
+    if (fullStandardOutput)
+        process.setStandardOutputFile("/dev/full");
+    process.start(Export, arguments + QStringList({"font.gly"}));
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+        "glyphcut-export: " + QString(message).replace('@', QDir(FDir->path()).canonicalPath()) + "\n");
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"font.gly"}));
 }
 
 void TGlyphcutExportTest::defaultName_data()
