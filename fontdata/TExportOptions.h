@@ -12,7 +12,13 @@ enum TBitOrder { boMsb, boLsb };
 // What the onward formats are written with, and the one parser of their
 // command-line options that glyphcut-export and glyphcut-convert share.
 struct TExportOptions {
-    TExportFormat Format = efC;
+    // glyphcut-export writes c unless told; glyphcut-convert gly.
+    explicit TExportOptions(TExportFormat format = efC)
+        : Format(format)
+    {
+    }
+
+    TExportFormat Format;
     // The identifier in C and Pascal and the BDF family; empty: made from
     // the input's file name.
     std::string Name;
