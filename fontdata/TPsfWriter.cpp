@@ -63,10 +63,11 @@ void TPsfWriter::Write(const TExportJob& job, TOutputBuffer& out)
     std::memcpy(out.Room(sizeof header), header, sizeof header);
     out.Advance(sizeof header);
 
-    const std::size_t size = packer.BytesPerGlyph();
+    // Through a glyph of its own: a big cell may not fit the buffer at once.
+    std::vector<std::uint8_t> bytes(packer.BytesPerGlyph());
     for (std::size_t glyph = 0; glyph < font.Count(); ++glyph) {
-        packer.Pack(glyph, reinterpret_cast<std::uint8_t*>(out.Room(size)));
-        out.Advance(size);
+        packer.Pack(glyph, bytes.data());
+        out.Append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     if (!table)
         return;
