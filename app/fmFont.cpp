@@ -233,6 +233,8 @@ void TfmMain::acExportClick()
         TExportDialog dialog(this);
         // The name glyphcut-export gives the saved text read from a pipe.
         dialog.SetName(QString::fromStdString(TFontExporter::NameFor(TExportOptions(), "-", font)));
+        if (!FExportFileName.isEmpty())
+            dialog.selectFile(FExportFileName);
         if (!dialog.Execute())
             return;
         const QString fileName = dialog.FileName();
@@ -242,6 +244,7 @@ void TfmMain::acExportClick()
         TFontExporter::Write(font, dialog.Options(), "-",
             [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
         file.Commit();
+        FExportFileName = fileName;
     });
 }
 

@@ -101,6 +101,8 @@ private:
 
     bool FCancelRequested = false;
     QString FFileName;
+    // Export As offers the file it wrote the time before.
+    QString FExportFileName;
 
     bool FRunning = false;
     bool FCloseRequested = false;

@@ -56,6 +56,7 @@ private slots:
     void refusals_data();
     void refusals();
     void menuEntryAndShortcut();
+    void offersTheLastFile();
     void fileTypesFollowTheFormat();
     void wrongRowKeepsTheDialogOpen_data();
     void wrongRowKeepsTheDialogOpen();
@@ -239,6 +240,24 @@ void TExportAsTest::menuEntryAndShortcut()
     QTest::keyClick(memo, Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(FDialogs, 2);
     QCOMPARE(FBoxes, QStringList());
+}
+
+void TExportAsTest::offersTheLastFile()
+{
+    Convert();
+    const QString target = FDir.filePath("last.h");
+    QStringList offered;
+    FAnswer = [&](TExportDialog& dialog) {
+        offered << dialog.selectedFiles().value(0);
+        dialog.selectFile(target);
+        return true;
+    };
+    FWindow->acExportClick();
+    FWindow->acExportClick();
+    QCOMPARE(FBoxes, QStringList());
+    QCOMPARE(offered.size(), 2);
+    QVERIFY(offered[0] != target);
+    QCOMPARE(offered[1], target);
 }
 
 void TExportAsTest::fileTypesFollowTheFormat()
