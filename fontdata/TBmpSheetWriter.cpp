@@ -6,7 +6,7 @@
 #include "TOutputBuffer.h"
 
 #include <cstdint>
-#include <limits>
+#include <algorithm>
 
 int TBmpSheetWriter::RowsFor(std::size_t count, int rows)
 {
@@ -27,8 +27,8 @@ void TBmpSheetWriter::Write(const TExportJob& job, TOutputBuffer& out)
     const std::size_t columns = (font.Count() + rows - 1) / rows;
     const std::uint64_t sheetWidth = std::uint64_t(columns) * std::uint64_t(font.Width());
     const std::uint64_t sheetHeight = std::uint64_t(std::min(rows, font.Count())) * std::uint64_t(font.Height());
-    // The reader takes up to 2^31 - 1 in each direction and a sheet is not
-    // made that another tool would refuse.
+    // Checked before the bitmap is made: past 32768 pixels a side many BMP
+    // readers give up, and 2^30 pixels are already 128 MiB.
     constexpr std::uint64_t Largest = 32768;
     if (sheetWidth > Largest || sheetHeight > Largest || sheetWidth * sheetHeight > (std::uint64_t(1) << 30))
         throw EPlatformError("a sheet of " + std::to_string(sheetWidth) + " x " + std::to_string(sheetHeight)
