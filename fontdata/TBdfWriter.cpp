@@ -10,11 +10,13 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
+// A code as "U+" names it: at least four hexadecimal digits.
 std::string Hex4(std::uint32_t code)
 {
     std::string text;
-    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
-        text += HexDigits[(code >> shift) & 15];
+    for (int shift = 20; shift >= 0; shift -= 4)
+        if (shift < 16 || (code >> shift) != 0)
+            text += HexDigits[(code >> shift) & 15];
     return text;
 }
 
