@@ -30,7 +30,13 @@ void TOutputBuffer::Append(std::string_view text)
 
 void TOutputBuffer::Number(std::uint64_t value)
 {
-    Append(std::to_string(value));
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[sizeof digits - 1 - count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    Append(std::string_view(digits + sizeof digits - count, count));
 }
 
 void TOutputBuffer::Flush()

@@ -3,6 +3,7 @@
 #include "TGlyphPacker.h"
 #include "TOutputBuffer.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace {
 constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr std::size_t GlyphIndent = 4;
 
+constexpr char Blanks[] = "                ";
+
 void Indent(TOutputBuffer& out, std::size_t count)
 {
-    std::memset(out.Room(count), ' ', count);
+    std::memcpy(out.Room(count), Blanks, count);
     out.Advance(count);
 }
 
@@ -35,7 +38,16 @@ void TSourceGlyphs::Write(const TExportJob& job, const TSyntax& syntax, TOutputB
     std::vector<std::uint8_t> bytes(packer.BytesPerGlyph());
     const std::size_t perLine = packer.BytesPerLine();
     const std::size_t width = std::size_t(font.Width());
+    // Each byte value as it is written ("0xAB" or "$AB"), so that the bytes,
+    // a good part of the output, are copies of a few characters.
     const std::size_t prefix = std::strlen(syntax.BytePrefix);
+    const std::size_t byteText = prefix + 2;
+    std::vector<std::array<char, 4>> texts(256);
+    for (unsigned value = 0; value < 256; ++value) {
+        std::memcpy(texts[value].data(), syntax.BytePrefix, prefix);
+        texts[value][prefix] = HexDigits[value >> 4];
+        texts[value][prefix + 1] = HexDigits[value & 15];
+    }
 
     for (std::size_t glyph = 0; glyph < font.Count(); ++glyph) {
         Indent(out, GlyphIndent);
@@ -50,7 +62,7 @@ void TSourceGlyphs::Write(const TExportJob& job, const TSyntax& syntax, TOutputB
             out.Put('\n');
             for (int y = 0; y < font.Height(); ++y) {
                 char* line = out.Room(syntax.PreviewIndent + width + 1);
-                std::memset(line, ' ', syntax.PreviewIndent);
+                std::memcpy(line, Blanks, syntax.PreviewIndent);
                 packer.Preview(glyph, y, line + syntax.PreviewIndent);
                 line[syntax.PreviewIndent + width] = '\n';
                 out.Advance(syntax.PreviewIndent + width + 1);
@@ -66,16 +78,13 @@ void TSourceGlyphs::Write(const TExportJob& job, const TSyntax& syntax, TOutputB
 
         packer.Pack(glyph, bytes.data());
         for (std::size_t start = 0; start < bytes.size(); start += perLine) {
-            char* line = out.Room(syntax.ByteIndent + perLine * (prefix + 4) + 1);
+            char* line = out.Room(syntax.ByteIndent + perLine * (byteText + 2) + 1);
             char* p = line;
-            std::memset(p, ' ', syntax.ByteIndent);
+            std::memcpy(p, Blanks, syntax.ByteIndent);
             p += syntax.ByteIndent;
             for (std::size_t i = 0; i < perLine; ++i) {
-                const std::uint8_t byte = bytes[start + i];
-                std::memcpy(p, syntax.BytePrefix, prefix);
-                p += prefix;
-                *p++ = HexDigits[byte >> 4];
-                *p++ = HexDigits[byte & 15];
+                std::memcpy(p, texts[bytes[start + i]].data(), 4);
+                p += byteText;
                 if (start + i + 1 < bytes.size() || syntax.CommaAfterLastByte)
                     *p++ = ',';
                 if (i + 1 < perLine)
