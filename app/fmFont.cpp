@@ -11,13 +11,18 @@
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TApplicationErrors.h"
+#include "TAtomicFile.h"
 #include "TBitmap.h"
+#include "TExportDialog.h"
+#include "TFontExporter.h"
+#include "TGlyReader.h"
 #include "TFontConverter.h"
 #include "TFontDataWriter.h"
 #include "TWindowConvertHost.h"
 #include "fmSheet.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -101,6 +106,13 @@ TfmMain::TfmMain(QWidget* parent)
     connect(ui->btSave, &QPushButton::clicked, this, &TfmMain::btSaveClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmMain::btCancelClick);
     connect(ui->Image1, &TImageAspect::Activated, this, [this] { TApplicationErrors::Guard([this] { Image1DblClick(); }); });
+
+    auto* acExport = new QAction(tr("&Export As..."), ui->Memo1);
+    acExport->setObjectName(QStringLiteral("acExport"));
+    acExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    acExport->setShortcutContext(Qt::WindowShortcut);
+    ui->Memo1->addAction(acExport);
+    connect(acExport, &QAction::triggered, this, &TfmMain::acExportClick);
 }
 
 TfmMain::~TfmMain() = default;
@@ -256,6 +268,45 @@ void TfmMain::btSaveClick()
     TApplicationErrors::Guard([this] {
         if (sdSave.Execute(this))
             SaveFile(sdSave.FileName());
+    });
+}
+
+TGlyFont TfmMain::FontForExport() const
+{
+    const TMemo& memo = *ui->Memo1;
+    if (FRunning)
+        throw EPlatformError("A conversion is running: export its text when it has finished");
+    if (memo.LineCount() == 0 || (memo.LineCount() == 1 && memo.LineBytes(0).empty()))
+        throw EPlatformError("There is no font data to export: load a bitmap and convert it first");
+    if (memo.LineBytes(memo.LineCount() - 1) == FontDataFormat::CancelLine)
+        throw EPlatformError("The conversion was cancelled, so the text holds no complete font: convert again to "
+                             "export it");
+    // The view's pieces end their lines with '\n', which the reader takes as well as CR LF.
+    TGlyReader reader("Font data");
+    for (int i = 0; i < memo.PieceCount(); ++i)
+        reader.Feed(memo.Piece(i));
+    return reader.Finish();
+}
+
+void TfmMain::acExportClick()
+{
+    TApplicationErrors::Guard([this] {
+        const TGlyFont font = FontForExport();
+        TExportDialog dialog(this);
+        // The name glyphcut-export gives the saved text read from a pipe.
+        dialog.SetName(QString::fromStdString(TFontExporter::NameFor(TExportOptions(), "-", font)));
+        if (!FExportFileName.isEmpty())
+            dialog.selectFile(FExportFileName);
+        if (!dialog.Execute())
+            return;
+        const QString fileName = dialog.FileName();
+        if (fileName.isEmpty())
+            return;
+        TAtomicFile file(ToPath(fileName));
+        TFontExporter::Write(font, dialog.Options(), "-",
+            [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
+        file.Commit();
+        FExportFileName = fileName;
     });
 }
 

@@ -16,6 +16,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class TAboutDialog;
 class TBitmap;
+class TGlyFont;
 class TImageAspect;
 class TfmSheet;
 
@@ -83,6 +84,8 @@ public slots:
     void panInfoDblClick();
     // Opens the sheet window on a double-click on the picture (or Enter).
     void Image1DblClick();
+    // Export As (text view's menu, Ctrl+E): the text in an onward format.
+    void acExportClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +106,8 @@ private:
     // going on meanwhile; rethrows what the reader threw.
     void ReadBitmap(const QString& fileName, TBitmap& loaded);
     void PlaceProgress();
+    // The text of the view as a font; a running, cancelled or empty one is refused.
+    TGlyFont FontForExport() const;
     static QString DroppedBitmap(const QDropEvent* event);
 
     std::unique_ptr<Ui::TfmMain> ui;
@@ -114,6 +119,8 @@ private:
 
     bool FCancelRequested = false;
     QString FFileName;
+    // Export As offers the file it wrote the time before.
+    QString FExportFileName;
 
     bool FRunning = false;
     bool FLoading = false;

@@ -2,12 +2,14 @@
 // line, with the bytes that its Save Font Data writes.
 
 #include "EPlatformError.h"
+#include "ExportArguments.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
 #include "TConsoleHost.h"
 #include "TFontConverter.h"
+#include "TFontExporter.h"
 #include "TFontLines.h"
 #include "TPicture.h"
 #include "TSheetCommands.h"
@@ -41,6 +43,8 @@ const char* const UsageText =
     "\n"
     "  -x, --x-size=TEXT   cell width in pixels (default 8)\n"
     "  -y, --y-size=TEXT   cell height in pixels (default 16)\n"
+    "  -f, --format=FORMAT gly (the default), or c, pascal, bdf, psf or bmp,\n"
+    "                      written as glyphcut-export writes them\n"
     "  -o, --output=FILE   write the text to FILE, replacing it only when the\n"
     "                      conversion succeeds; without it, or with \"-\", the\n"
     "                      text goes to standard output\n"
@@ -65,6 +69,7 @@ struct TOptions {
     std::optional<std::string> Input;
     bool Check = false;
     bool Guess = false;
+    TExportOptions Export{efGly};
 };
 
 struct TUsageError {
@@ -122,6 +127,8 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
         }
         if (argument == "-h" || argument == "--help") {
             std::fputs(UsageText, stdout);
+            std::fputs("\nThe options of the other formats, as in glyphcut-export:\n", stdout);
+            std::fputs(TExportOptions::HelpText, stdout);
             done = true;
             return options;
         }
@@ -133,6 +140,13 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
             std::printf("%s %s\n", ProgramName, GLYPHCUT_VERSION);
             done = true;
             return options;
+        }
+
+        try {
+            if (TakeExportOption(argc, argv, i, options.Export))
+                continue;
+        } catch (const EPlatformError& error) {
+            throw TUsageError{error.what()};
         }
 
         std::string* target = nullptr;
@@ -226,10 +240,11 @@ int Convert(const TOptions& options)
     // The text goes out in the pieces it is kept in, never copied as a whole.
     const TFontLines& lines = host.Lines();
     if (!options.Output || *options.Output == "-") {
-        lines.EncodeTo(WriteToStandardOutput);
+        TFontExporter::WriteText(lines, options.Export, source, WriteToStandardOutput);
     } else {
         TAtomicFile file(*options.Output);
-        lines.EncodeTo([&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
+        TFontExporter::WriteText(lines, options.Export, source,
+            [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
         file.Commit();
     }
     return 0;

@@ -627,5 +627,9 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event)
     copy->setEnabled(HasSelection());
     menu.addSeparator();
     menu.addAction(tr("Select &All"), this, &TMemo::SelectAll);
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
     menu.exec(event->globalPos());
 }

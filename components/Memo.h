@@ -23,7 +23,9 @@ class QResizeEvent;
 // line of the text, never a display line: a line longer than the view's
 // width is wrapped over several display rows (after a blank where there is
 // one), and the view scrolls only up and down. The caret and a selection can
-// be moved with the mouse and the keys, and the selection copied.
+// be moved with the mouse and the keys, and the selection copied. The context
+// menu offers Copy and Select All, then the actions added to the widget
+// (QWidget::addAction).
 class TMemo : public QAbstractScrollArea {
     Q_OBJECT
 

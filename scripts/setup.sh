@@ -13,6 +13,7 @@ GLYPHCUT_PACKAGES=(
     xvfb xauth openbox
     scdoc groff-base man-db appstream desktop-file-utils shared-mime-info
     libglib2.0-bin xdg-utils bash-completion zsh dpkg-dev xdotool x11-utils
+    fp-compiler xfonts-utils kbd
 )
 
 glyphcut_install() {

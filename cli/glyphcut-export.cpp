@@ -1,0 +1,181 @@
+// glyphcut-export: font data text (.gly) into a C or C++ header, a Pascal
+// include, a BDF or PSF2 font, or a sheet that converts back.
+
+#include "EPlatformError.h"
+#include "ExportArguments.h"
+#include "PlatformMessages.h"
+#include "TAtomicFile.h"
+#include "TExportOptions.h"
+#include "TFontExporter.h"
+#include "TGlyReader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* ProgramName = "glyphcut-export";
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char* const UsageHead =
+    "Usage: glyphcut-export [-f FORMAT] [OPTIONS] [-o FILE] INPUT.gly\n"
+    "Writes font data text (.gly, \"-\" for standard input) as a C and C++ header\n"
+    "(the default), a Pascal include file, a BDF 2.1 or PSF2 font, or a one-bit\n"
+    "BMP sheet that glyphcut-convert turns back into the same glyph rows.\n"
+    "\n";
+
+const char* const FormatHelp =
+    "  -f, --format=FORMAT  c (C and C++ header, the default), pascal (Free Pascal\n"
+    "                       and Delphi include), bdf (BDF 2.1 font), psf (PSF2\n"
+    "                       console font) or bmp (one-bit sheet)\n";
+
+const char* const UsageTail =
+    "  -o, --output=FILE    write to FILE, replacing it only when everything\n"
+    "                       succeeded; without it, or with \"-\", the output goes\n"
+    "                       to standard output\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "\n"
+    "N is read as the desktop program reads its size fields: leading blanks, then\n"
+    "decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
+    "Exit status: 0 done, 1 the input or the output failed, 2 the command line\n"
+    "is wrong.\n";
+
+struct TCommandLine {
+    TExportOptions Export;
+    std::optional<std::string> Output;
+    std::optional<std::string> Input;
+};
+
+struct TUsageError {
+    std::string Message;
+};
+
+void PrintError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str());
+}
+
+// Options may stand anywhere; "--" ends them. Values come attached
+// ("-fc", "--format=c") or as the next argument ("-f c", "--format c").
+TCommandLine ParseArguments(int argc, char** argv, bool& done)
+{
+    TCommandLine line;
+    done = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            if (line.Input)
+                throw TUsageError{"more than one input file: '" + *line.Input + "' and '" + argument + "'"};
+            line.Input = argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            std::fputs(UsageHead, stdout);
+            std::fputs(FormatHelp, stdout);
+            std::fputs(TExportOptions::HelpText, stdout);
+            std::fputs(UsageTail, stdout);
+            done = true;
+            return line;
+        }
+        if (argument == "--version") {
+            std::printf("%s %s\n", ProgramName, GLYPHCUT_VERSION);
+            done = true;
+            return line;
+        }
+
+        // -o FILE, -oFILE, --output FILE, --output=FILE
+        const bool longOutput = argument == "--output" || argument.rfind("--output=", 0) == 0;
+        if (longOutput || (argument[1] == 'o')) {
+            if (argument == "-o" || argument == "--output") {
+                if (i + 1 >= argc)
+                    throw TUsageError{"option '" + argument + "' needs a value"};
+                line.Output = argv[++i];
+            } else {
+                line.Output = argument.substr(longOutput ? std::string("--output=").size() : 2);
+            }
+            continue;
+        }
+        try {
+            if (!TakeExportOption(argc, argv, i, line.Export)) {
+                const auto equals = argument.find('=');
+                throw TUsageError{"unknown option '"
+                    + (argument.rfind("--", 0) == 0 ? argument.substr(0, equals) : argument.substr(0, 2)) + "'"};
+            }
+        } catch (const EPlatformError& error) {
+            throw TUsageError{error.what()};
+        }
+        if (line.Export.Format == efGly)
+            throw TUsageError{"the gly format is the input: choose c, pascal, bdf, psf or bmp"};
+    }
+    if (!line.Input)
+        throw TUsageError{"no input file"};
+    return line;
+}
+
+void WriteToStandardOutput(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw EPlatformError(PlatformMessages::SWriteError);
+        bytes.remove_prefix(std::size_t(written));
+    }
+}
+
+int Export(const TCommandLine& line)
+{
+    const TGlyFont font = TGlyReader::ReadFile(*line.Input);
+    if (!line.Output || *line.Output == "-") {
+        TFontExporter::Write(font, line.Export, *line.Input, WriteToStandardOutput);
+        return 0;
+    }
+    TAtomicFile file(*line.Output);
+    TFontExporter::Write(font, line.Export, *line.Input,
+        [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
+    file.Commit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TCommandLine line;
+    try {
+        bool done = false;
+        line = ParseArguments(argc, argv, done);
+        if (done)
+            return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+    } catch (const TUsageError& error) {
+        PrintError(error.Message);
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", ProgramName);
+        return ExitUsage;
+    }
+
+    try {
+        return Export(line);
+    } catch (const EPlatformError& error) {
+        PrintError(error.what());
+    } catch (const std::bad_alloc&) {
+        PrintError(PlatformMessages::SOutOfResources);
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+    }
+    return ExitFailure;
+}

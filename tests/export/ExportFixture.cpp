@@ -1,0 +1,113 @@
+#include "ExportFixture.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace ExportFixture {
+
+TResult Run(const QString& program, const QStringList& arguments, const QByteArray& input,
+    const QString& workingDirectory)
+{
+    QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return {};
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    TResult result;
+    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Output = process.readAllStandardOutput();
+    result.Errors = process.readAllStandardError();
+    return result;
+}
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return "(cannot read " + fileName.toUtf8() + ")";
+    return file.readAll();
+}
+
+bool WriteAll(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray GlyText(const std::vector<QStringList>& glyphs, const QByteArray& heightText)
+{
+    const qsizetype height = glyphs.empty() ? 16 : glyphs.front().size();
+    QByteArray text = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
+                      "# See https://glyphcut.org for more info\r\n"
+                      "# Converted from /home/me/fixture.bmp\r\n";
+    text += QByteArray::number(qulonglong(glyphs.size())) + "\r\n";
+    text += (heightText.isEmpty() ? QByteArray::number(height) : heightText) + "\r\n";
+    for (const QStringList& glyph : glyphs) {
+        for (const QString& row : glyph)
+            text += row.toLatin1() + "\r\n";
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<QStringList> FixtureGlyphs()
+{
+    return {
+        {"1000000001", "0100000010", "0010000100", "0001001000", "0000110000", "0001001000", "0010000100",
+            "0100000010", "1000000001"},
+        {"1111111111", "1000000000", "1000000000", "1000000000", "0000000000", "0000000000", "0000000000",
+            "0000000000", "0000000011"},
+        {"0000000000", "0000000000", "0000110000", "0000000000", "0000000000", "0000000000", "0000000000",
+            "0000000000", "1000000000"},
+    };
+}
+
+std::vector<QStringList> Flipped(const std::vector<QStringList>& glyphs)
+{
+    std::vector<QStringList> flipped = glyphs;
+    for (QStringList& glyph : flipped)
+        for (QString& row : glyph)
+            for (QChar& c : row)
+                c = c == '1' ? '0' : '1';
+    return flipped;
+}
+
+QByteArray ExpectedBytes(const QStringList& glyph, QChar ink, bool columns, bool lsb)
+{
+    const int height = int(glyph.size());
+    const int width = int(glyph.front().size());
+    auto bit = [&](int index) { return lsb ? 1 << index : 0x80 >> index; };
+    QByteArray bytes;
+    if (!columns) {
+        for (int y = 0; y < height; ++y) {
+            for (int start = 0; start < width; start += 8) {
+                int byte = 0;
+                for (int i = 0; i < 8 && start + i < width; ++i)
+                    if (glyph[y][start + i] == ink)
+                        byte |= bit(i);
+                bytes += char(byte);
+            }
+        }
+        return bytes;
+    }
+    for (int top = 0; top < height; top += 8) {
+        for (int x = 0; x < width; ++x) {
+            int byte = 0;
+            for (int i = 0; i < 8 && top + i < height; ++i)
+                if (glyph[top + i][x] == ink)
+                    byte |= bit(i);
+            bytes += char(byte);
+        }
+    }
+    return bytes;
+}
+
+}
