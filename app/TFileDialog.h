@@ -10,7 +10,8 @@ enum TFileDialogKind { fkOpen, fkSave };
 
 // An open or save dialog that keeps its last file name: each showing offers
 // the name chosen the time before. The save dialog appends the default
-// extension to a name without one and asks before replacing a file.
+// extension to a name without one and asks before replacing a file, for the
+// name it will give (with the extension), however the name was typed.
 class TFileDialog {
 public:
     // filter: "Description|pattern", as the form gives it.

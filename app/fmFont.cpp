@@ -9,6 +9,7 @@
 #include "Memo.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
+#include "TAtomicFile.h"
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TFontConverter.h"
@@ -16,16 +17,18 @@
 #include "TWindowConvertHost.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSplitterHandle>
 #include <QUrl>
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -35,15 +38,12 @@ constexpr const char* OpenFilter = "Bitmap (*.bmp)|*.bmp";
 constexpr const char* SplitterHint = "Drag me to resize the two panels beside me!";
 constexpr int LeftbarWidth = 105;
 constexpr int ProgressWidth = 100;
+// A save writes the text in slices of this size, with events between them.
+constexpr std::size_t SaveSliceBytes = std::size_t(1) << 20;
 
 std::string ToPath(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
-}
-
-std::string ToText(const QString& text)
-{
-    return text.toUtf8().toStdString();
 }
 
 } // namespace
@@ -152,21 +152,39 @@ void TfmMain::LoadFile(const QString& fileName)
 
 void TfmMain::SaveFile(const QString& fileName)
 {
-    // Written aside and put in place only when complete: a failed save
-    // leaves an earlier file whole.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EPlatformError(Format(PlatformMessages::SFCreateError, ToText(fileName)));
-    const QByteArray bytes = FontDataBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw EPlatformError(PlatformMessages::SWriteError);
+    // The writer's rule decides how the file is replaced (TAtomicFile.h).
+    TAtomicFile file(ToPath(fileName));
+    // The text goes out a slice at a time, never whole a second time. Between
+    // slices the window repaints; user input waits, so that nothing can change
+    // the text while it is written.
+    using Clock = std::chrono::steady_clock;
+    auto lastDispatch = Clock::now();
+    std::string slice;
+    slice.reserve(SaveSliceBytes + 4096);
+    TFontDataWriter writer(slice);
+    auto send = [&] {
+        file.Write(slice.data(), slice.size());
+        slice.clear();
+        if (Clock::now() - lastDispatch >= FDispatchInterval) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lastDispatch = Clock::now();
+        }
+    };
+    const TMemo& memo = *ui->Memo1;
+    for (int i = 0; i < memo.PieceCount(); ++i) {
+        const std::string_view piece = memo.Piece(i);
+        std::size_t start = 0;
+        while (start < piece.size()) {
+            const std::size_t end = piece.find('\n', start);
+            writer.WriteLine(piece.substr(start, end - start));
+            start = end + 1;
+            if (slice.size() >= SaveSliceBytes)
+                send();
+        }
     }
-    if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError)
-            throw EPlatformError(Format(PlatformMessages::SFCreateError, ToText(fileName)));
-        throw EPlatformError(PlatformMessages::SWriteError);
-    }
+    if (!slice.empty())
+        file.Write(slice.data(), slice.size());
+    file.Commit();
 }
 
 void TfmMain::btLoadClick()
