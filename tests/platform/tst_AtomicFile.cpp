@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -318,23 +317,22 @@ void TAtomicFileTest::pipeWrittenDirectly()
 {
     const QString name = FDir->filePath("pipe.gly");
     QCOMPARE(::mkfifo(Native(name).c_str(), 0644), 0);
-    QByteArray received;
-    std::thread reader([&] {
-        const int handle = ::open(Native(name).c_str(), O_RDONLY);
-        char buffer[256];
-        ssize_t got = 0;
-        while (handle >= 0 && (got = ::read(handle, buffer, sizeof buffer)) > 0)
-            received.append(buffer, qsizetype(got));
-        if (handle >= 0)
-            ::close(handle);
-    });
+    // Held open for reading and writing, the pipe opens at once for the
+    // writer; the bytes wait in its buffer.
+    const int handle = ::open(Native(name).c_str(), O_RDWR | O_NONBLOCK);
+    QVERIFY(handle >= 0);
     {
         TAtomicFile file(Native(name));
         QCOMPARE(file.Mode(), TAtomicFile::wmDirect);
         file.Write(Bytes.constData(), std::size_t(Bytes.size()));
         file.Commit();
     }
-    reader.join();
+    QByteArray received;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(handle, buffer, sizeof buffer)) > 0)
+        received.append(buffer, qsizetype(got));
+    ::close(handle);
     QCOMPARE(received, Bytes);
     QVERIFY(S_ISFIFO(StatOf(name).st_mode));
 }
