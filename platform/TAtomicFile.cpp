@@ -147,10 +147,24 @@ TAtomicFile::TAtomicFile(const std::string& fileName)
     if (FFileName.empty() || FFileName.back() == '/')
         throw EPlatformError(cannotCreate);
     FTarget = FFileName;
+    struct stat info {};
+    // What the name stands for as the system resolves it: a pipe or a device
+    // (also behind /dev/stdout, whose links only the system can follow), or
+    // an open file's name under /dev or /proc, has nothing to replace: the
+    // bytes go straight to it, and a failing write is reported as such.
+    if (::stat(FFileName.c_str(), &info) == 0
+        && (!S_ISREG(info.st_mode) || FFileName.starts_with("/dev/") || FFileName.starts_with("/proc/"))) {
+        if (S_ISDIR(info.st_mode))
+            throw EPlatformError(cannotCreate);
+        FMode = wmDirect;
+        FHandle = OpenForWriting(FFileName);
+        if (FHandle < 0)
+            throw EPlatformError(cannotCreate);
+        return;
+    }
     if (!ResolveLinks(FTarget))
         throw EPlatformError(cannotCreate);
 
-    struct stat info {};
     if (::stat(FTarget.c_str(), &info) != 0) {
         if (errno != ENOENT)
             throw EPlatformError(cannotCreate);
@@ -160,17 +174,8 @@ TAtomicFile::TAtomicFile(const std::string& fileName)
             throw EPlatformError(cannotCreate);
         return;
     }
-    if (S_ISDIR(info.st_mode))
+    if (!S_ISREG(info.st_mode))
         throw EPlatformError(cannotCreate);
-    if (!S_ISREG(info.st_mode)) {
-        // A pipe or a device has nothing to replace: the bytes go straight
-        // to it, and a failing write is reported as such.
-        FMode = wmDirect;
-        FHandle = OpenForWriting(FTarget);
-        if (FHandle < 0)
-            throw EPlatformError(cannotCreate);
-        return;
-    }
     if (ReadOnly(FTarget, info))
         throw EPlatformError(cannotCreate);
     // A replacement would cut other links off and take the file from its

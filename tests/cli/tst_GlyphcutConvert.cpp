@@ -137,6 +137,8 @@ void TGlyphcutConvertTest::outputBytes_data()
 
     QTest::newRow("defaults to stdout") << QStringList() << false << 8 << 16 << QByteArray("16");
     QTest::newRow("-o - is stdout") << QStringList({"-o", "-"}) << false << 8 << 16 << QByteArray("16");
+    QTest::newRow("-o /dev/stdout is written, not replaced") << QStringList({"-o", "/dev/stdout"}) << false << 8 << 16
+                                                            << QByteArray("16");
     QTest::newRow("-o FILE") << QStringList({"-o", "@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("--output=FILE") << QStringList({"--output=@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("--output FILE") << QStringList({"--output", "@out"}) << true << 8 << 16 << QByteArray("16");
