@@ -9,10 +9,10 @@
 
 namespace {
 
-// The save dialog asks before replacing a file for the name that will be
+// In save mode it asks before replacing a file, for the name that will be
 // written: the one with the default extension added as Execute adds it
 // ("keep." becomes "keep.gly"), not the name as typed.
-class TSaveDialog : public QFileDialog {
+class TOverwriteCheckingDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
@@ -73,14 +73,14 @@ bool TFileDialog::Execute(QWidget* parent)
         if (!confirmed)
             FFileName = previous;
     } else {
-        TSaveDialog dialog(parent);
+        TOverwriteCheckingDialog dialog(parent);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setNameFilter(NameFilter());
         dialog.setFileMode(QFileDialog::AnyFile);
         if (FKind == fkSave) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setDefaultSuffix(FDefaultExt);
-            // Asked by TSaveDialog, for the name with its extension.
+            // Asked by TOverwriteCheckingDialog, for the name with its extension.
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         } else {
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
