@@ -9,9 +9,9 @@
 
 namespace {
 
-// In save mode it asks before replacing a file, for the name that will be
-// written: the one with the default extension added as Execute adds it
-// ("keep." becomes "keep.gly"), not the name as typed.
+// The file dialog, which in save mode asks before replacing a file for the
+// name that will be written: the one with the default extension added as
+// Execute adds it ("keep." becomes "keep.gly"), not the name as typed.
 class TOverwriteCheckingDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
