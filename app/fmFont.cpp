@@ -28,9 +28,11 @@
 #include <QSplitterHandle>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -184,7 +186,25 @@ void TfmMain::SaveFile(const QString& fileName)
     }
     if (!slice.empty())
         file.Write(slice.data(), slice.size());
-    file.Commit();
+
+    // Flushing megabytes to a slow disk takes its time: Commit runs on a
+    // worker while the window goes on repainting, and wakes it when done.
+    std::atomic<bool> committed{false};
+    std::exception_ptr failure;
+    std::thread committer([&] {
+        try {
+            file.Commit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        committed.store(true);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    });
+    while (!committed.load())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    committer.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfmMain::btLoadClick()
