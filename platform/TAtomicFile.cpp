@@ -129,6 +129,14 @@ bool ReadOnly(const std::string& path, const struct stat& info)
     return (info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+// /dev/stdout, /dev/fd/1, /proc/self/fd/1: an open descriptor of this
+// process, which the caller has set up (a shell's redirection).
+bool NamesDescriptor(const std::string& path)
+{
+    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/")
+        || path.starts_with("/proc/");
+}
+
 int OpenForWriting(const std::string& path)
 {
     for (;;) {
@@ -150,10 +158,9 @@ TAtomicFile::TAtomicFile(const std::string& fileName)
     struct stat info {};
     // What the name stands for as the system resolves it: a pipe or a device
     // (also behind /dev/stdout, whose links only the system can follow), or
-    // an open file's name under /dev or /proc, has nothing to replace: the
-    // bytes go straight to it, and a failing write is reported as such.
-    if (::stat(FFileName.c_str(), &info) == 0
-        && (!S_ISREG(info.st_mode) || FFileName.starts_with("/dev/") || FFileName.starts_with("/proc/"))) {
+    // a name of an open descriptor, has nothing to replace: the bytes go
+    // straight to it, and a failing write is reported as such.
+    if (::stat(FFileName.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || NamesDescriptor(FFileName))) {
         if (S_ISDIR(info.st_mode))
             throw EPlatformError(cannotCreate);
         FMode = wmDirect;

@@ -20,9 +20,9 @@
 //   keeping its links, owner and permissions. A failure before any byte is
 //   written leaves it as it was; a write that fails part-way leaves what was
 //   written.
-// - Direct: a pipe, a device or another non-regular target, and any name
-//   under /dev or /proc (/dev/stdout: an open file), is opened and written as
-//   it is, never replaced by a plain file.
+// - Direct: a pipe, a device or another non-regular target, and a name of
+//   an open descriptor (/dev/stdout, /dev/fd/N, /proc/...), is opened and
+//   written as it is, never replaced by a plain file.
 //
 // A symbolic link is written through, a dangling one too: the file it names
 // is the target. A read-only target (one the user may not open for writing,

@@ -13,6 +13,7 @@
 #include "TSysColors.h"
 
 #include <QLabel>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -186,6 +187,15 @@ void TfmMainTest::init()
 void TfmMainTest::cleanup()
 {
     FWindow.reset();
+    // No save may leave its temporary file behind.
+    QDirIterator it(FDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QStringList hidden;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(u'.'))
+            hidden << path;
+    }
+    QCOMPARE(hidden, QStringList());
 }
 
 void TfmMainTest::ShowActive()
