@@ -140,6 +140,7 @@ void TAtomicFileTest::rule_data()
     QTest::newRow("a file named with 248 bytes") << "plain 248" << TAtomicFile::wmReplace << false;
     QTest::newRow("a file named with 247 bytes") << "plain 247" << TAtomicFile::wmReplace << false;
     QTest::newRow("/dev/null") << "null device" << TAtomicFile::wmDirect << true;
+    QTest::newRow("a plain file in /dev/shm") << "shared memory" << TAtomicFile::wmReplace << false;
 }
 
 void TAtomicFileTest::rule()
@@ -159,6 +160,12 @@ void TAtomicFileTest::rule()
             name = written = dir + "/" + QString(251, u'n') + ".gly";
     } else if (setup == "null device") {
         name = written = "/dev/null";
+    } else if (setup == "shared memory") {
+        if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            QSKIP("no /dev/shm to write here");
+        name = written = QStringLiteral("/dev/shm/glyphcut-test-%1.gly").arg(::getpid());
+        QVERIFY(WriteAll(name, Earlier + Earlier));
+        QVERIFY(::chmod(Native(name).c_str(), permissions) == 0);
     } else {
         if (setup.startsWith("plain "))
             name = written = dir + "/" + QString(setup.mid(6).toInt() - 4, u'p') + ".gly";
@@ -225,6 +232,10 @@ void TAtomicFileTest::rule()
         QVERIFY(QFileInfo(name).isSymLink());
     if (setup == "hard link")
         QCOMPARE(ReadAll(dir + "/second.gly"), Bytes);
+    if (setup == "shared memory") {
+        QCOMPARE(Hidden("/dev/shm").filter("glyphcut-test"), QStringList());
+        QVERIFY(QFile::remove(name));
+    }
 }
 
 void TAtomicFileTest::refused_data()
