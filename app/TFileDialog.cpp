@@ -1,9 +1,41 @@
 #include "TFileDialog.h"
 
+#include "FileNames.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QMessageBox>
+
+namespace {
+
+// The file dialog, which in save mode asks before replacing a file for the
+// name that will be written: the one with the default extension added as
+// Execute adds it ("keep." becomes "keep.gly"), not the name as typed.
+class TOverwriteCheckingDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && files.size() == 1 && !QFileInfo(files.first()).isDir()) {
+            const QFileInfo target(TFileDialog::WithDefaultExt(files.first(), defaultSuffix()));
+            if (target.exists() && !target.isDir()
+                && QMessageBox::warning(this, windowTitle(),
+                       tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
 
 std::function<bool(TFileDialog& dialog)> TFileDialog::ExecuteHook;
 
@@ -71,7 +103,7 @@ bool TFileDialog::Execute(QWidget* parent)
         if (!confirmed)
             FFileName = previous;
     } else {
-        QFileDialog dialog(parent);
+        TOverwriteCheckingDialog dialog(parent);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (!FIconProvider)
             FIconProvider = std::make_unique<TNameIconProvider>();
@@ -82,7 +114,8 @@ bool TFileDialog::Execute(QWidget* parent)
         if (FKind == fkSave) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setDefaultSuffix(FDefaultExt);
-            dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+            // Asked by TOverwriteCheckingDialog, for the name with its extension.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         } else {
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
         }
@@ -99,6 +132,7 @@ bool TFileDialog::Execute(QWidget* parent)
         return false;
     if (FKind == fkSave)
         chosen = WithDefaultExt(chosen, FDefaultExt);
-    FFileName = QFileInfo(chosen).absoluteFilePath();
+    // The one full path of both programs, as glyphcut-convert writes it too.
+    FFileName = QFile::decodeName(QByteArray::fromStdString(ExpandFileName(QFile::encodeName(chosen).toStdString())));
     return true;
 }

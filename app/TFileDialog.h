@@ -12,7 +12,8 @@ enum TFileDialogKind { fkOpen, fkSave };
 
 // An open or save dialog that keeps its last file name: each showing offers
 // the name chosen the time before. The save dialog appends the default
-// extension to a name without one and asks before replacing a file. The
+// extension to a name without one and asks before replacing a file, for the
+// name it will give (with the extension), however the name was typed. The
 // listing tells a file's type by its name alone and never opens a listed
 // file, so that no FIFO, device or /proc file can hold the dialog up.
 class TFileDialog {

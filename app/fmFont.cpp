@@ -10,6 +10,7 @@
 #include "Memo.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
+#include "TAtomicFile.h"
 #include "TApplicationErrors.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -31,10 +33,11 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSplitterHandle>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -47,15 +50,12 @@ constexpr const char* SplitterHint = "Drag me to resize the two panels beside me
 constexpr int LeftbarWidth = 105;
 constexpr int LeftbarMinWidth = 24;
 constexpr int ProgressWidth = 100;
+// A save writes the text in slices of this size, with events between them.
+constexpr std::size_t SaveSliceBytes = std::size_t(1) << 20;
 
 std::string ToPath(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
-}
-
-std::string ToText(const QString& text)
-{
-    return text.toUtf8().toStdString();
 }
 
 } // namespace
@@ -225,21 +225,57 @@ void TfmMain::ReadBitmap(const QString& fileName, TBitmap& loaded)
 
 void TfmMain::SaveFile(const QString& fileName)
 {
-    // Written aside and put in place only when complete: a failed save
-    // leaves an earlier file whole.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EPlatformError(Format(PlatformMessages::SFCreateError, ToText(fileName)));
-    const QByteArray bytes = FontDataBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw EPlatformError(PlatformMessages::SWriteError);
+    // The writer's rule decides how the file is replaced (TAtomicFile.h).
+    TAtomicFile file(ToPath(fileName));
+    // The text goes out a slice at a time, never whole a second time. Between
+    // slices the window repaints; user input waits, so that nothing can change
+    // the text while it is written.
+    using Clock = std::chrono::steady_clock;
+    auto lastDispatch = Clock::now();
+    std::string slice;
+    slice.reserve(SaveSliceBytes + 4096);
+    TFontDataWriter writer(slice);
+    auto send = [&] {
+        file.Write(slice.data(), slice.size());
+        slice.clear();
+        if (Clock::now() - lastDispatch >= FDispatchInterval) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lastDispatch = Clock::now();
+        }
+    };
+    const TMemo& memo = *ui->Memo1;
+    for (int i = 0; i < memo.PieceCount(); ++i) {
+        const std::string_view piece = memo.Piece(i);
+        std::size_t start = 0;
+        while (start < piece.size()) {
+            const std::size_t end = piece.find('\n', start);
+            writer.WriteLine(piece.substr(start, end - start));
+            start = end + 1;
+            if (slice.size() >= SaveSliceBytes)
+                send();
+        }
     }
-    if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError)
-            throw EPlatformError(Format(PlatformMessages::SFCreateError, ToText(fileName)));
-        throw EPlatformError(PlatformMessages::SWriteError);
-    }
+    if (!slice.empty())
+        file.Write(slice.data(), slice.size());
+
+    // Flushing megabytes to a slow disk takes its time: Commit runs on a
+    // worker while the window goes on repainting, and wakes it when done.
+    std::atomic<bool> committed{false};
+    std::exception_ptr failure;
+    std::thread committer([&] {
+        try {
+            file.Commit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        committed.store(true);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    });
+    while (!committed.load())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    committer.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfmMain::btLoadClick()

@@ -213,10 +213,18 @@ int main(int argc, char** argv)
         Seconds(dispatchGaps.Longest) * 1000, Seconds(timerGaps.Longest) * 1000);
     std::printf("memory after the run       %s, %s\n", Status("VmRSS").c_str(), Status("VmHWM").c_str());
 
+    // The save writes in slices with events between them: the same timer
+    // shows the longest time without a dispatch.
     const auto saveStart = Clock::now();
     const QString output = dir.filePath(QStringLiteral("plane.gly"));
+    ticker.start();
+    timerGaps.Start();
     window.SaveFile(output);
-    std::printf("save of the text           %.3f s\n", Seconds(Clock::now() - saveStart));
+    timerGaps.Tick();
+    ticker.stop();
+    std::printf("save of the text           %.3f s (longest gap between timer firings %.1f ms)\n",
+        Seconds(Clock::now() - saveStart), Seconds(timerGaps.Longest) * 1000);
+    std::printf("memory after the save      %s, %s\n", Status("VmRSS").c_str(), Status("VmHWM").c_str());
 
     // Events before every pixel and one append per row, as the run once
     // went: timed over the first rows, then cancelled.

@@ -59,4 +59,4 @@ echo "Ratio to copy-floor, wall: $(ratio "${wall[cli]}" "${wall[floor]}")," \
      "cpu: $(ratio "${cpu[cli]}" "${cpu[floor]}")"
 echo "Ratio with fsync, wall: $(ratio "${wall[clisync]}" "${wall[floorsync]}")," \
      "cpu: $(ratio "${cpu[clisync]}" "${cpu[floorsync]}")"
-echo "Peak memory of glyphcut-convert: $(awk -v k="${peak[cli]}" 'BEGIN { printf "%.1f", k / 1024 }') MiB (goal: under 64)"
+echo "Peak memory of glyphcut-convert: $(awk -v k="${peak[cli]}" 'BEGIN { printf "%.1f", k / 1024 }') MiB (goal: under 16)"

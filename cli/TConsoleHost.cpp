@@ -1,5 +1,7 @@
 #include "TConsoleHost.h"
 
+#include "TFontDataStream.h"
+
 #include <string>
 #include <utility>
 
@@ -27,11 +29,12 @@ void WriteAll(int handle, const std::string& text)
 } // namespace
 
 TConsoleHost::TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName,
-    const TPicture* picture)
+    const TPicture* picture, TFontDataStream& text)
     : FXSizeText(std::move(xSizeText))
     , FYSizeText(std::move(ySizeText))
     , FSourceFileName(std::move(sourceFileName))
     , FPicture(picture)
+    , FText(text)
     , FStarted(Clock::now())
 {
 }
@@ -72,17 +75,17 @@ void TConsoleHost::SetCancelEnabled(bool)
 
 void TConsoleHost::ClearLines()
 {
-    FLines.Clear();
+    FText.Clear();
 }
 
 void TConsoleHost::AppendLines(std::string_view lines)
 {
-    FLines.AppendLines(lines);
+    FText.AppendLines(lines);
 }
 
 void TConsoleHost::SetLine(std::size_t index, std::string_view text)
 {
-    FLines.SetLine(index, text);
+    FText.SetLine(index, text);
 }
 
 void TConsoleHost::ProcessMessages()

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "TConvertHost.h"
-#include "TFontLines.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
+class TFontDataStream;
 class TPicture;
 
 // Hosts a conversion run for the command line: the sizes as typed on it, the
-// text in memory, and a progress line on a terminal for long runs.
+// text streamed out as it is made, and a progress line on a terminal for
+// long runs.
 class TConsoleHost : public TConvertHost {
 public:
     TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName,
-        const TPicture* picture);
+        const TPicture* picture, TFontDataStream& text);
     ~TConsoleHost() override;
 
     std::string XSizeText() override;
@@ -37,15 +38,13 @@ public:
     // Removes the progress line, if one is shown.
     void ClearProgress();
 
-    TFontLines& Lines() { return FLines; }
-
 private:
     std::string FXSizeText;
     std::string FYSizeText;
     std::string FSourceFileName;
     const TPicture* FPicture;
     bool FCancelRequested = false;
-    TFontLines FLines;
+    TFontDataStream& FText;
 
     int FProgressHandle = -1;
     std::chrono::steady_clock::time_point FStarted;

@@ -3,14 +3,16 @@
 
 #include "EPlatformError.h"
 #include "ExportArguments.h"
+#include "FileNames.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
 #include "TConsoleHost.h"
 #include "TFontConverter.h"
+#include "TFontDataStream.h"
 #include "TFontExporter.h"
-#include "TFontLines.h"
+#include "TGlyReader.h"
 #include "TPicture.h"
 #include "TSheetCommands.h"
 
@@ -18,12 +20,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,26 +80,6 @@ struct TUsageError {
 void PrintError(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str());
-}
-
-// The full path of the input as the desktop's open dialog gives it: made
-// absolute, "." steps and doubled separators dropped, links left as they are.
-std::string FullPath(const std::string& fileName)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path absolute = fs::absolute(fs::path(fileName), error);
-    if (error)
-        return fileName;
-    fs::path clean;
-    for (const auto& part : absolute) {
-        if (part == ".")
-            continue;
-        clean /= part;
-    }
-    if (!absolute.empty() && !absolute.has_filename() && clean.has_filename())
-        clean /= "";
-    return clean.string();
 }
 
 // Options may stand anywhere; "--" ends them. Values come attached
@@ -185,6 +166,8 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
         }
         if (target)
             *target = *value;
+        else if (value->empty())
+            throw TUsageError{"option '" + shownName + "' needs a file name"};
         else
             options.Output = *value;
     }
@@ -207,27 +190,64 @@ void WriteToStandardOutput(std::string_view bytes)
     }
 }
 
-// The size of the text the run will make, so that it can be kept in one piece.
-std::size_t ExpectedTextBytes(const TOptions& options, const TPicture& picture)
+// The glyph count the run will end with: nothing can change the sizes or
+// the picture during a command-line run, so it is known before. Empty when
+// the sizes are not valid (the run then fails before any glyph).
+std::string GlyphCountText(const TOptions& options, const TPicture& picture)
 {
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (!TryStrToInt(options.XSizeText, width) || !TryStrToInt(options.YSizeText, height) || width <= 0
-        || height <= 0)
-        return 0;
-    const std::uint64_t glyphs = std::uint64_t(picture.Width() / width) * std::uint64_t(picture.Height() / height);
-    return std::size_t(glyphs * (std::uint64_t(height) * (std::uint64_t(width) + 2) + 2));
+        || height <= 0 || width > 65535 || height > 65535)
+        return {};
+    return std::to_string(std::uint64_t(picture.Width() / width) * std::uint64_t(picture.Height() / height));
+}
+
+bool WritesToFile(const TOptions& options)
+{
+    return options.Output && *options.Output != "-";
+}
+
+// The output must not be the input under another name (a link, another
+// spelling): the picture would be replaced by its text.
+void CheckOutputIsNotInput(const TOptions& options)
+{
+    if (!WritesToFile(options))
+        return;
+    struct stat input {};
+    struct stat output {};
+    if (::stat(ExpandFileName(*options.Input).c_str(), &input) != 0
+        || ::stat(ExpandFileName(*options.Output).c_str(), &output) != 0)
+        return;
+    if (input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+        throw TUsageError{"the output '" + *options.Output + "' is the input file"};
 }
 
 int Convert(const TOptions& options)
 {
-    const std::string source = FullPath(*options.Input);
+    const std::string source = ExpandFileName(*options.Input);
     TPicture picture;
     picture.Bitmap().LoadFromFile(source);
 
-    TConsoleHost host(options.XSizeText, options.YSizeText, source, &picture);
+    // The text goes out as it is made; a file is put in place only when the
+    // whole run has succeeded.
+    std::optional<TAtomicFile> file;
+    TFontDataStream::TSink output = WriteToStandardOutput;
+    if (WritesToFile(options)) {
+        file.emplace(*options.Output);
+        output = [&file](std::string_view piece) { file->Write(piece.data(), piece.size()); };
+    }
+    // Another format reads the text as glyphcut-export reads it (so the bytes
+    // are the same as through a pipe) and is written once the run is over.
+    std::optional<TGlyReader> reader;
+    TFontDataStream::TSink sink = output;
+    if (options.Export.Format != efGly) {
+        reader.emplace(source);
+        sink = [&reader](std::string_view piece) { reader->Feed(piece); };
+    }
+    TFontDataStream text(sink, GlyphCountText(options, picture), options.YSizeText);
+    TConsoleHost host(options.XSizeText, options.YSizeText, source, &picture, text);
     host.SetProgressHandle(STDERR_FILENO);
-    host.Lines().Reserve(ExpectedTextBytes(options, picture));
     TFontConverter converter(host);
     try {
         converter.Run();
@@ -236,17 +256,11 @@ int Convert(const TOptions& options)
         throw;
     }
     host.ClearProgress();
-
-    // The text goes out in the pieces it is kept in, never copied as a whole.
-    const TFontLines& lines = host.Lines();
-    if (!options.Output || *options.Output == "-") {
-        TFontExporter::WriteText(lines, options.Export, source, WriteToStandardOutput);
-    } else {
-        TAtomicFile file(*options.Output);
-        TFontExporter::WriteText(lines, options.Export, source,
-            [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
-        file.Commit();
-    }
+    text.Flush();
+    if (reader)
+        TFontExporter::Write(reader->Finish(), options.Export, source, output);
+    if (file)
+        file->Commit();
     return 0;
 }
 
@@ -254,12 +268,14 @@ int Convert(const TOptions& options)
 
 int main(int argc, char** argv)
 {
+    TAtomicFile::RemoveTemporariesOnSignals();
     TOptions options;
     try {
         bool done = false;
         options = ParseArguments(argc, argv, done);
         if (done)
             return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+        CheckOutputIsNotInput(options);
     } catch (const TUsageError& error) {
         PrintError(error.Message);
         std::fprintf(stderr, "Try '%s --help' for more information.\n", ProgramName);

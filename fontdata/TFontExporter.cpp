@@ -5,7 +5,6 @@
 #include "TBmpSheetWriter.h"
 #include "TCHeaderWriter.h"
 #include "TExportJob.h"
-#include "TFontLines.h"
 #include "TGlyReader.h"
 #include "TPascalWriter.h"
 #include "TPsfWriter.h"
@@ -100,16 +99,4 @@ void TFontExporter::Write(const TGlyFont& font, const TExportOptions& options, c
         break;
     }
     out.Flush();
-}
-
-void TFontExporter::WriteText(const TFontLines& lines, const TExportOptions& options, const std::string& inputName,
-    const TByteSink& sink)
-{
-    if (options.Format == efGly) {
-        lines.EncodeTo(sink);
-        return;
-    }
-    TGlyReader reader(inputName);
-    lines.EncodeTo([&reader](std::string_view piece) { reader.Feed(piece); });
-    Write(reader.Finish(), options, inputName, sink);
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-class TFontLines;
 
 // Writes a font in an onward format: the one path of glyphcut-export,
 // glyphcut-convert -f and the desktop program's Export As.
@@ -16,10 +15,6 @@ public:
     // inputName: the file the font was read from ("-" for standard input),
     // which gives the default name. Faults throw EPlatformError.
     static void Write(const TGlyFont& font, const TExportOptions& options, const std::string& inputName,
-        const TByteSink& sink);
-    // A conversion's text: as it stands for gly, else read as its .gly
-    // file would be and written in the format.
-    static void WriteText(const TFontLines& lines, const TExportOptions& options, const std::string& inputName,
         const TByteSink& sink);
 
     // --name, or the input's file name without folder and extension made into

@@ -3,11 +3,10 @@
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
+#include "TAtomicFile.h"
 #include "TBitmap.h"
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -29,17 +28,6 @@ void Put32(std::uint8_t* p, std::uint32_t value)
     p[2] = std::uint8_t(value >> 16);
     p[3] = std::uint8_t(value >> 24);
 }
-
-std::string FullPath(const std::string& fileName)
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(fileName), error);
-    return error ? fileName : path.string();
-}
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -115,12 +103,7 @@ std::vector<std::uint8_t> TBmpWriter::Encode(const TBitmap& bitmap, bool topDown
 void TBmpWriter::SaveToFile(const std::string& fileName, const TBitmap& bitmap, bool topDown)
 {
     const std::vector<std::uint8_t> bytes = Encode(bitmap, topDown);
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(fileName.c_str(), "wb"));
-    if (!file)
-        throw EPlatformError(Format(PlatformMessages::SFCreateError, FullPath(fileName)));
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        throw EPlatformError(PlatformMessages::SWriteError);
-    // Buffered data that cannot reach the disk is a failed write too.
-    if (std::fclose(file.release()) != 0)
-        throw EPlatformError(PlatformMessages::SWriteError);
+    TAtomicFile file(fileName);
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
 }

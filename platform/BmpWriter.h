@@ -13,7 +13,8 @@ class TBitmap;
 class TBmpWriter {
 public:
     static std::vector<std::uint8_t> Encode(const TBitmap& bitmap, bool topDown = false);
-    // "Cannot create file %s" (full path) when the file cannot be created,
-    // "Stream write error" when writing fails part-way.
+    // Written through TAtomicFile, by its rule: "Cannot create file %s" (full
+    // path) when the file cannot be created, "Stream write error" when
+    // writing fails part-way.
     static void SaveToFile(const std::string& fileName, const TBitmap& bitmap, bool topDown = false);
 };

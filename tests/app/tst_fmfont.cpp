@@ -13,13 +13,17 @@
 #include "TSysColors.h"
 
 #include <QLabel>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -156,7 +160,11 @@ private slots:
     void saveDefaultExtension();
     void saveCannotCreate();
     void saveWriteErrorKeepsEarlierFile();
+    void saveEqualsCommandLine_data();
     void saveEqualsCommandLine();
+    void saveAsksForNameWritten_data();
+    void saveAsksForNameWritten();
+    void saveDispatchesEvents();
 
     void cancelDuringRun();
     void viewFollowsDuringRun();
@@ -207,6 +215,15 @@ void TfmMainTest::init()
 void TfmMainTest::cleanup()
 {
     FWindow.reset();
+    // No save may leave its temporary file behind.
+    QDirIterator it(FDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QStringList hidden;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(u'.'))
+            hidden << path;
+    }
+    QCOMPARE(hidden, QStringList());
 }
 
 void TfmMainTest::ShowActive()
@@ -702,26 +719,154 @@ void TfmMainTest::saveWriteErrorKeepsEarlierFile()
     QCOMPARE(FBoxes, QStringList{QStringLiteral("Stream write error.")});
     QCOMPARE(ReadAll(target), earlier);
     QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("kept.gly*")}, QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral(".kept.gly*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+void TfmMainTest::saveEqualsCommandLine_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a plain path") << "@dir/marked-4x8.bmp";
+    QTest::newRow("with .. after a folder") << "@dir/sub/../marked-4x8.bmp";
+    QTest::newRow("with . and doubled separators") << "@dir/./sub//..//marked-4x8.bmp";
+    QTest::newRow("with .. above the root") << "/../..@dir/marked-4x8.bmp";
+}
+
+// Header line 3 is the same full path whatever way the name was given.
 void TfmMainTest::saveEqualsCommandLine()
 {
 #ifndef GLYPHCUT_CONVERT
     QSKIP("glyphcut-convert is not built");
 #else
-    ConvertSheet(FSheet);
+    QFETCH(QString, path);
+    QDir(FDir.path()).mkdir(QStringLiteral("sub"));
+    path.replace(QStringLiteral("@dir"), FDir.path());
+    ConvertSheet(path);
+    QCOMPARE(FWindow->Line(2), QStringLiteral("# Converted from ") + FSheet);
     const QString gui = File(QStringLiteral("gui.gly"));
     const QString cli = File(QStringLiteral("cli.gly"));
     Save(gui);
     QProcess process;
     process.start(QStringLiteral(GLYPHCUT_CONVERT),
         {QStringLiteral("-x"), QStringLiteral("8"), QStringLiteral("-y"), QStringLiteral("16"), QStringLiteral("-o"), cli,
-            FSheet});
+            path});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(ReadAll(gui), ReadAll(cli));
 #endif
 }
+
+void TfmMainTest::saveAsksForNameWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("trailing dot, answer No") << "keep." << false << "keep.gly" << "";
+    QTest::newRow("trailing dot, answer Yes") << "keep." << true << "keep.gly" << "keep.gly";
+    QTest::newRow("no extension, answer No") << "keep" << false << "keep.gly" << "";
+    QTest::newRow("the whole name, answer Yes") << "keep.gly" << true << "keep.gly" << "keep.gly";
+    QTest::newRow("trailing dot, new file: nothing asked") << "fresh." << true << "" << "fresh.gly";
+}
+
+// The real save dialog: a name typed with a trailing dot is written with
+// ".gly" appended, so the question must be about that file.
+void TfmMainTest::saveAsksForNameWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, replace);
+    QFETCH(QString, asked);
+    QFETCH(QString, written);
+
+    const QString folder = File(QStringLiteral("asked"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray earlier = "earlier font data\r\n";
+    {
+        QFile keep(folder + QStringLiteral("/keep.gly"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write(earlier);
+    }
+    ConvertSheet(FSmallSheet);
+
+    const auto hook = TFileDialog::ExecuteHook;
+    TFileDialog::ExecuteHook = nullptr;
+    QString question;
+    bool typedIn = false;
+    // The timers go with this when the test ends early.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setDirectory(folder);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            dialog->reject();
+            return;
+        }
+        edit->setFocus();
+        edit->setText(typed);
+        typedIn = true;
+        // The question, if one comes, opens inside the Return below.
+        QTimer::singleShot(0, &context, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    Get<QPushButton>("btSave")->click();
+    TFileDialog::ExecuteHook = hook;
+
+    QVERIFY(typedIn);
+    QCOMPARE(FBoxes, QStringList());
+    if (asked.isEmpty())
+        QCOMPARE(question, QString());
+    else
+        QCOMPARE(question, asked + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    QCOMPARE(ReadAll(folder + QStringLiteral("/keep.gly")), written == QStringLiteral("keep.gly") ? FWindow->FontDataBytes() : earlier);
+    if (!written.isEmpty() && written != QStringLiteral("keep.gly"))
+        QCOMPARE(ReadAll(folder + QLatin1Char('/') + written), FWindow->FontDataBytes());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), written.isEmpty() || written == QStringLiteral("keep.gly") ? 1 : 2);
+}
+
+// A big text is written in slices with events between them: a timer due
+// at the start of the save runs while the save is still going on, and
+// the bytes are still those of the text.
+void TfmMainTest::saveDispatchesEvents()
+{
+    const QString big = File(QStringLiteral("marked-160x128.bmp"));
+    WriteMarkedSheet(big, 160, 128);
+    ConvertSheet(big);
+    QTRY_VERIFY(!FWindow->Running());
+    // Every slice is followed by a dispatch.
+    FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
+    const QByteArray text = FWindow->FontDataBytes();
+    QVERIFY(text.size() > 3 * (1 << 20));
+
+    const QString target = File(QStringLiteral("sliced.gly"));
+    bool saving = false;
+    bool ranDuringSave = false;
+    bool targetInPlaceThen = true;
+    FAnswers.append(target);
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        ranDuringSave = saving;
+        targetInPlaceThen = QFileInfo::exists(target);
+    });
+    saving = true;
+    Get<QPushButton>("btSave")->click();
+    saving = false;
+    QVERIFY(ranDuringSave);
+    QVERIFY(!targetInPlaceThen);
+    QCOMPARE(FBoxes, QStringList());
+    QCOMPARE(ReadAll(target), text);
+}
+
 
 void TfmMainTest::cancelDuringRun()
 {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +109,8 @@ private slots:
     void failures_data();
     void failures();
     void replacesExistingFile();
+    void outputIsInput_data();
+    void outputIsInput();
     void sampleSheet();
     void helpAndVersion();
 
@@ -134,6 +137,8 @@ void TGlyphcutConvertTest::outputBytes_data()
 
     QTest::newRow("defaults to stdout") << QStringList() << false << 8 << 16 << QByteArray("16");
     QTest::newRow("-o - is stdout") << QStringList({"-o", "-"}) << false << 8 << 16 << QByteArray("16");
+    QTest::newRow("-o /dev/stdout is written, not replaced") << QStringList({"-o", "/dev/stdout"}) << false << 8 << 16
+                                                            << QByteArray("16");
     QTest::newRow("-o FILE") << QStringList({"-o", "@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("--output=FILE") << QStringList({"--output=@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("--output FILE") << QStringList({"--output", "@out"}) << true << 8 << 16 << QByteArray("16");
@@ -197,7 +202,11 @@ void TGlyphcutConvertTest::sourcePathInLine3_data()
 
     QTest::newRow("absolute") << "@dir/sheet.bmp" << "@dir/sheet.bmp";
     QTest::newRow("relative") << "sheet.bmp" << "@dir/sheet.bmp";
-    QTest::newRow("dot steps dropped") << "./sub/./../sheet.bmp" << "@dir/sub/../sheet.bmp";
+    // Cleaned as the desktop's dialog cleans its path, so that both write the same line 3.
+    QTest::newRow("dot steps and .. dropped") << "./sub/./../sheet.bmp" << "@dir/sheet.bmp";
+    QTest::newRow("doubled separators") << "@dir//sub/..//sheet.bmp" << "@dir/sheet.bmp";
+    QTest::newRow(".. above the root") << "/../..@dir/sheet.bmp" << "@dir/sheet.bmp";
+    QTest::newRow(".. after a linked folder, by the name") << "linked/../sheet.bmp" << "@dir/sheet.bmp";
     QTest::newRow("symbolic link kept") << "link.bmp" << "@dir/link.bmp";
 }
 
@@ -207,6 +216,8 @@ void TGlyphcutConvertTest::sourcePathInLine3()
     QFETCH(QString, line3);
 
     QVERIFY(QDir(FDir->path()).mkdir("sub"));
+    QVERIFY(QDir(FDir->path()).mkpath("elsewhere/deeper"));
+    QVERIFY(QFile::link(FDir->filePath("elsewhere/deeper"), FDir->filePath("linked")));
     QVERIFY(QFile::link(FSheet, FDir->filePath("link.bmp")));
     const QString dir = FDir->path();
     argument.replace("@dir", dir);
@@ -262,6 +273,10 @@ void TGlyphcutConvertTest::failures_data()
                                         << "glyphcut-convert: option '-x' needs a value\n" + usage;
     QTest::newRow("--output without a value") << QStringList({"@in", "--output"}) << 2
                                               << "glyphcut-convert: option '--output' needs a value\n" + usage;
+    QTest::newRow("-o with an empty name") << QStringList({"-o", "", "@in"}) << 2
+                                           << "glyphcut-convert: option '-o' needs a file name\n" + usage;
+    QTest::newRow("--output= with an empty name") << QStringList({"--output=", "@in"}) << 2
+                                                  << "glyphcut-convert: option '--output' needs a file name\n" + usage;
     QTest::newRow("no input") << QStringList({"-o", "@out"}) << 2 << "glyphcut-convert: no input file\n" + usage;
     QTest::newRow("two inputs") << QStringList({"@in", "other.bmp", "-o", "@out"}) << 2
                                 << "glyphcut-convert: more than one input file: '@in' and 'other.bmp'\n" + usage;
@@ -315,6 +330,44 @@ void TGlyphcutConvertTest::replacesExistingFile()
     QCOMPARE(again.ExitCode, 0);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(ReadAll(out), Expected(FSheet, 7, 16, "16"));
+}
+
+void TGlyphcutConvertTest::outputIsInput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the same name") << "@in" << "@in";
+    QTest::newRow("relative") << "sheet.bmp" << "sheet.bmp";
+    QTest::newRow("another spelling") << "./sub/../sheet.bmp" << "./sub/../sheet.bmp";
+    QTest::newRow("a symbolic link to it") << "@dir/link.bmp" << "@dir/link.bmp";
+    QTest::newRow("a hard link to it") << "@dir/hard.bmp" << "@dir/hard.bmp";
+}
+
+// Writing the text over the picture would lose the picture: refused before
+// anything is read or written.
+void TGlyphcutConvertTest::outputIsInput()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, shown);
+    const QString dir = FDir->path();
+    QVERIFY(QDir(dir).mkdir("sub"));
+    QVERIFY(QFile::link(FSheet, FDir->filePath("link.bmp")));
+    QCOMPARE(::link(QFile::encodeName(FSheet).constData(), QFile::encodeName(FDir->filePath("hard.bmp")).constData()), 0);
+    const QByteArray picture = ReadAll(FSheet);
+    for (QString* text : {&output, &shown}) {
+        text->replace("@in", FSheet);
+        text->replace("@dir", dir);
+    }
+
+    const TResult result = RunConvert({"-o", output, FSheet}, dir);
+    QCOMPARE(QString::fromUtf8(result.Errors),
+        "glyphcut-convert: the output '" + shown + "' is the input file\n"
+        "Try 'glyphcut-convert --help' for more information.\n");
+    QCOMPARE(result.ExitCode, 2);
+    QCOMPARE(ReadAll(FSheet), picture);
+    QVERIFY(QFileInfo(FDir->filePath("link.bmp")).isSymLink());
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"hard.bmp", "link.bmp", "sheet.bmp"}));
 }
 
 void TGlyphcutConvertTest::sampleSheet()

@@ -37,6 +37,7 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
     FStandardError.clear();
     FPeakResidentBytes = 0;
     FError.clear();
+    FSignalSent = false;
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
@@ -78,6 +79,7 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
     const std::string directory = FWorkingDirectory.toStdString();
     const bool drop = FDropPrivileges && ::geteuid() == 0;
     const rlim_t limit = rlim_t(FAddressSpaceLimit);
+    const rlim_t fileLimit = rlim_t(FFileSizeLimit);
 
     const int outHandle = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int errHandle = ::open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -108,6 +110,14 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
             if (::setrlimit(RLIMIT_AS, &bound) != 0)
                 ::_exit(ExitNotStarted);
         }
+        if (fileLimit != 0) {
+            const struct rlimit bound {fileLimit, fileLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &bound) != 0)
+                ::_exit(ExitNotStarted);
+        }
+        // A signal test must not leave a core file in the working folder.
+        const struct rlimit noCore {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0))
             ::_exit(ExitNotStarted);
         ::execve(argv[0], argv.data(), envp.data());
@@ -133,7 +143,11 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
             ::kill(pid, SIGKILL);
             timedOut = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (FSignalCondition && !FSignalSent && FSignalCondition()) {
+            ::kill(pid, FSignalToSend);
+            FSignalSent = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(FSignalCondition ? 1 : 5));
     }
 
     FPeakResidentBytes = std::uint64_t(usage.ru_maxrss) * 1024;

@@ -5,10 +5,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 // Runs a program to its end with its output in files, optionally under an
-// address-space limit or as the unprivileged user, and reports what it did,
-// its peak resident memory included (which QProcess cannot tell).
+// address-space or file-size limit or as the unprivileged user, never with
+// a core dump, and reports what it did, its peak resident memory included
+// (which QProcess cannot tell).
 class TChildProcess {
 public:
     explicit TChildProcess(QString program);
@@ -20,6 +22,17 @@ public:
     void SetDropPrivileges(bool drop) { FDropPrivileges = drop; }
     // Appended to the child's ASAN_OPTIONS.
     void SetExtraAsanOptions(const QString& options) { FExtraAsanOptions = options; }
+    // Bytes a file may grow to (RLIMIT_FSIZE); 0 leaves the limit alone.
+    void SetFileSizeLimit(std::uint64_t bytes) { FFileSizeLimit = bytes; }
+    // Sends the signal once, as soon as the condition (asked every
+    // millisecond while the child runs) holds.
+    void SetSignalWhen(std::function<bool()> condition, int signal)
+    {
+        FSignalCondition = std::move(condition);
+        FSignalToSend = signal;
+    }
+    // True when the signal of SetSignalWhen was sent.
+    bool SignalSent() const { return FSignalSent; }
     // The child's standard output goes to this file instead of a scratch file.
     void SetStandardOutputFile(const QString& fileName) { FStandardOutputFile = fileName; }
 
@@ -44,6 +57,10 @@ private:
     QString FExtraAsanOptions;
     QString FStandardOutputFile;
     std::uint64_t FAddressSpaceLimit = 0;
+    std::uint64_t FFileSizeLimit = 0;
+    std::function<bool()> FSignalCondition;
+    int FSignalToSend = 0;
+    bool FSignalSent = false;
     bool FDropPrivileges = false;
 
     int FExitCode = -1;

@@ -13,8 +13,10 @@
 #include "ImageAspect.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,7 +24,9 @@
 #include <fstream>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -61,6 +65,19 @@ QByteArray HugeClaim()
     return bytes;
 }
 
+// Hidden files under a folder: temporary files left behind.
+QStringList HiddenFiles(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(u'.'))
+            found << path;
+    }
+    return found;
+}
+
 std::uint64_t PeakResidentBytes()
 {
     struct rusage usage {};
@@ -72,8 +89,8 @@ std::uint64_t PeakResidentBytes()
 // (who could read anything); the thread's other rights stay.
 class TFileUserNobody {
 public:
-    TFileUserNobody()
-        : FActive(::geteuid() == 0)
+    explicit TFileUserNobody(bool active = true)
+        : FActive(active && ::geteuid() == 0)
     {
         if (FActive)
             ::setfsuid(NobodyId);
@@ -119,12 +136,17 @@ class TAppFaults : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void saveOntoFullDisk_data();
     void saveOntoFullDisk();
     void saveWhereNoFileCanBeMade_data();
     void saveWhereNoFileCanBeMade();
+
+    void saveTargets_data();
+    void saveTargets();
+    void saveHugeTextCopiesNothingWhole();
 
     void loadFailureKeepsPicture_data();
     void loadFailureKeepsPicture();
@@ -153,6 +175,12 @@ void TAppFaults::init()
 {
     FBoxes.clear();
     TFileDialog::ExecuteHook = nullptr;
+}
+
+// No case may leave a temporary file anywhere in the scratch folder.
+void TAppFaults::cleanup()
+{
+    QCOMPARE(HiddenFiles(FScratch.path()), QStringList());
 }
 
 void TAppFaults::cleanupTestCase()
@@ -253,6 +281,131 @@ void TAppFaults::saveWhereNoFileCanBeMade()
     QCOMPARE(FBoxes, QStringList{Box(PlatformMessages::SFCreateError, target)});
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(window.LineCount(), 2181);
+}
+
+void TAppFaults::saveTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("a named pipe stays a pipe") << "pipe" << "";
+    QTest::newRow("a device stays a device") << "device" << "";
+    QTest::newRow("a read-only file is refused") << "read-only" << "create";
+    QTest::newRow("a writable file in a locked folder is written in place") << "locked folder" << "";
+    QTest::newRow("a dangling link makes its file") << "dangling" << "";
+}
+
+// Save Font Data by the writer's rule: only a plain file of the user is
+// replaced; other targets are written as they are or refused.
+void TAppFaults::saveTargets()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    const QString folder = FScratch.filePath("targets");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    TfmMain window;
+    window.show();
+    Converted(window);
+
+    QString target = folder + "/font.gly";
+    QString written = target;
+    bool asNobody = false;
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    } else if (kind == "device") {
+        target = written = "/dev/null";
+    } else if (kind == "read-only") {
+        QVERIFY(WriteAll(target, EarlierFontData));
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (kind == "locked folder") {
+        if (::geteuid() != 0)
+            QSKIP("needs root to write as \"nobody\"");
+        QVERIFY(WriteAll(target, EarlierFontData));
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), NobodyId, NobodyId), 0);
+        asNobody = true;
+    } else {
+        written = folder + "/made.gly";
+        QVERIFY(QFile::link("made.gly", target));
+    }
+    struct stat before {};
+    ::stat(QFile::encodeName(written).constData(), &before);
+
+    // Held open for reading and writing, the pipe lets the save open it at
+    // once; the text (22 KB) fits in its buffer, read back afterwards. A
+    // save that replaced the pipe leaves nothing to read.
+    int pipeHandle = -1;
+    if (kind == "pipe")
+        pipeHandle = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK);
+    Choose(target);
+    {
+        TFileUserNobody nobody(asNobody);
+        Click(window, "btSave");
+    }
+    QByteArray received;
+    if (pipeHandle >= 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(pipeHandle, buffer, sizeof buffer)) > 0)
+            received.append(buffer, qsizetype(got));
+        ::close(pipeHandle);
+    }
+
+    const QByteArray text = window.FontDataBytes();
+    struct stat after {};
+    ::lstat(QFile::encodeName(written).constData(), &after);
+    if (box == "create") {
+        QCOMPARE(FBoxes, QStringList{Box(PlatformMessages::SFCreateError, target)});
+        QCOMPARE(ReadAll(target), EarlierFontData);
+        return;
+    }
+    QCOMPARE(FBoxes, QStringList());
+    if (kind == "pipe") {
+        QVERIFY(S_ISFIFO(after.st_mode));
+        QCOMPARE(received, text);
+    } else if (kind == "device") {
+        QVERIFY(S_ISCHR(after.st_mode));
+    } else {
+        QCOMPARE(ReadAll(written), text);
+        if (kind == "locked folder") {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_uid, NobodyId);
+        } else {
+            QVERIFY(QFileInfo(target).isSymLink());
+        }
+    }
+}
+
+// The whole text is never held a second time: a save of megabytes grows the
+// peak memory by a slice, not by the text (twice, as it once did).
+void TAppFaults::saveHugeTextCopiesNothingWhole()
+{
+    const QString sheet = FScratch.filePath("blank-4096x2048.bmp");
+    TBitmap blank;
+    blank.SetPixelFormat(pf1bit);
+    blank.SetSize(4096, 2048);
+    blank.SaveToFile(sheet.toStdString());
+
+    TfmMain window;
+    window.show();
+    window.findChild<QLineEdit*>("edHSz")->setText("16");
+    window.findChild<QLineEdit*>("edVSz")->setText("16");
+    Choose(sheet);
+    Click(window, "btLoad");
+    Click(window, "btConv");
+    QTRY_VERIFY(!window.Running());
+    QCOMPARE(FBoxes, QStringList());
+    QCOMPARE(window.LineCount(), 5 + 32768 * 17);
+
+    const std::uint64_t peakBefore = PeakResidentBytes();
+    const QString target = FScratch.filePath("huge.gly");
+    Choose(target);
+    Click(window, "btSave");
+    const std::uint64_t growth = PeakResidentBytes() - peakBefore;
+    QCOMPARE(FBoxes, QStringList());
+    QVERIFY2(growth < (std::uint64_t(6) << 20), qPrintable(QString("peak grew by %1 MB").arg(growth >> 20)));
+    // Compared only now: the comparison holds the text twice itself.
+    QCOMPARE(QFileInfo(target).size(), qint64(window.FontDataBytes().size()));
+    QVERIFY(QFile::remove(target));
 }
 
 void TAppFaults::loadFailureKeepsPicture_data()

@@ -10,10 +10,14 @@
 #include "TScratchMount.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -98,6 +102,26 @@ bool RunsAsRoot()
     return ::geteuid() == 0;
 }
 
+constexpr uid_t NobodyId = 65534;
+
+// Hidden files under a folder: temporary files left behind.
+QStringList HiddenFiles(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(u'.'))
+            found << path;
+    }
+    return found;
+}
+
+bool HasHiddenFile(const QString& folder)
+{
+    return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("^\\.")).isEmpty();
+}
+
 } // namespace
 
 class TCliFaults : public QObject {
@@ -105,6 +129,7 @@ class TCliFaults : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void fullDiskKeepsEarlierFile_data();
     void fullDiskKeepsEarlierFile();
@@ -113,6 +138,15 @@ private slots:
 
     void cannotCreate_data();
     void cannotCreate();
+
+    void writtenInPlace_data();
+    void writtenInPlace();
+    void danglingLinkWrittenThrough();
+
+    void interruptedRemovesTemporary_data();
+    void interruptedRemovesTemporary();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
 
     void unreadableInput_data();
     void unreadableInput();
@@ -143,6 +177,12 @@ void TCliFaults::initTestCase()
     // The unprivileged runs need to reach the scratch files.
     QVERIFY(QFile::setPermissions(FScratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
         | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+}
+
+// No case may leave a temporary file anywhere in the scratch folder.
+void TCliFaults::cleanup()
+{
+    QCOMPARE(HiddenFiles(FScratch.path()), QStringList());
 }
 
 TChildProcess TCliFaults::Convert() const
@@ -217,6 +257,7 @@ void TCliFaults::cannotCreate_data()
     QTest::newRow("folder missing, relative name") << "" << "missing/font.gly";
     QTest::newRow("read-only file system") << "read-only mount" << "readonly/font.gly";
     QTest::newRow("folder without write permission") << "locked folder" << "locked/font.gly";
+    QTest::newRow("a read-only file (mode 444)") << "read-only file" << "read-only.gly";
 }
 
 // No file can be made there: the full path is named, nothing is written.
@@ -238,15 +279,161 @@ void TCliFaults::cannotCreate()
             | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         // root writes anywhere; the run drops to "nobody" for this case.
         child.SetDropPrivileges(true);
+    } else if (setup == "read-only file") {
+        QVERIFY(WriteAll(scratch + "/" + output, EarlierFontData));
+        QVERIFY(QFile::setPermissions(scratch + "/" + output, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
 
     QVERIFY2(child.Run({"-o", output, SampleSheet}), qPrintable(child.Error()));
+    if (setup == "read-only file") {
+        QCOMPARE(ReadAll(scratch + "/" + output), EarlierFontData);
+        QVERIFY(QFile::remove(scratch + "/" + output));
+    }
     if (child.ExitCode() == TChildProcess::ExitNotStarted && RunsAsRoot() && setup == "locked folder")
         QSKIP("cannot run the program as the unprivileged user \"nobody\" from here");
     const QString fullPath = QDir::cleanPath(scratch + "/" + output);
     QCOMPARE(child.StandardError(), Report(PlatformMessages::SFCreateError, fullPath));
     QCOMPARE(child.ExitCode(), 1);
     QVERIFY(child.StandardOutput().isEmpty());
+}
+
+void TCliFaults::writtenInPlace_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("a writable file in a folder the user may not write") << "locked folder";
+    QTest::newRow("a file with a second link") << "hard link";
+    QTest::newRow("a file of another user") << "other owner";
+}
+
+// Where no replacement can be made, or one would cut links or change the
+// owner, the file itself is written: same file, new bytes.
+void TCliFaults::writtenInPlace()
+{
+    QFETCH(QString, setup);
+    const QString folder = FScratch.filePath("in-place");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/font.gly";
+    QVERIFY(WriteAll(target, EarlierFontData));
+    const QByteArray native = QFile::encodeName(target);
+    TChildProcess child = Convert();
+    if (setup == "locked folder" || setup == "other owner") {
+        if (!RunsAsRoot())
+            QSKIP("needs root to hand the file to \"nobody\"");
+        QCOMPARE(::chown(native.constData(), NobodyId, NobodyId), 0);
+        // The folder stays root's: "nobody" may write the file, not beside it.
+        child.SetDropPrivileges(setup == "locked folder");
+    } else {
+        QCOMPARE(::link(native.constData(), QFile::encodeName(folder + "/second.gly").constData()), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::stat(native.constData(), &before), 0);
+
+    QVERIFY2(child.Run({"-o", target, SampleSheet}), qPrintable(child.Error()));
+    if (child.ExitCode() == TChildProcess::ExitNotStarted && setup == "locked folder")
+        QSKIP("cannot run the program as the unprivileged user \"nobody\" from here");
+    QCOMPARE(child.StandardError(), QByteArray());
+    QCOMPARE(child.ExitCode(), 0);
+    struct stat after {};
+    QCOMPARE(::stat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    const QByteArray text = ReadAll(target);
+    QVERIFY(text.startsWith("# Created using"));
+    QCOMPARE(text.count('\n'), 2181);
+    if (setup == "hard link")
+        QCOMPARE(ReadAll(folder + "/second.gly"), text);
+    QVERIFY(QDir(folder).removeRecursively());
+}
+
+// A link whose file does not exist yet: the file is made, the link stays.
+void TCliFaults::danglingLinkWrittenThrough()
+{
+    const QString link = FScratch.filePath("dangling.gly");
+    QVERIFY(QFile::link("made-through-link.gly", link));
+    TChildProcess child = Convert();
+    QVERIFY2(child.Run({"-o", link, SampleSheet}), qPrintable(child.Error()));
+    QCOMPARE(child.StandardError(), QByteArray());
+    QCOMPARE(child.ExitCode(), 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(FScratch.filePath("made-through-link.gly")).count('\n'), 2181);
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::remove(FScratch.filePath("made-through-link.gly")));
+}
+
+void TCliFaults::interruptedRemovesTemporary_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGQUIT") << SIGQUIT;
+    QTest::newRow("SIGPIPE") << SIGPIPE;
+}
+
+// Stopped while it writes: the process ends of the signal as ever, the
+// earlier file stays, and its temporary file goes with it.
+void TCliFaults::interruptedRemovesTemporary()
+{
+    QFETCH(int, signal);
+    // 8192 x 8192 cells of one pixel: hundreds of megabytes of text, a run
+    // of seconds that the signal cuts short at its start.
+    const QString sheet = FScratch.filePath("big-one-bit.bmp");
+    if (!QFileInfo::exists(sheet)) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf1bit);
+        bitmap.SetSize(8192, 8192);
+        TBmpWriter::SaveToFile(sheet.toStdString(), bitmap);
+    }
+    const QString folder = FScratch.filePath("interrupted");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/font.gly";
+    QVERIFY(WriteAll(target, EarlierFontData));
+
+    TChildProcess child = Convert();
+    child.SetSignalWhen([folder] { return HasHiddenFile(folder); }, signal);
+    QVERIFY2(child.Run({"-x", "1", "-y", "1", "-o", target, sheet}), qPrintable(child.Error()));
+    QVERIFY2(child.SignalSent(), "the run ended before the signal could be sent");
+    QCOMPARE(child.Signal(), signal);
+    QCOMPARE(ReadAll(target), EarlierFontData);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"font.gly"});
+}
+
+void TCliFaults::fileSizeLimit_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("-o over an earlier file") << "font.gly" << true;
+    QTest::newRow("-o a new file") << "font.gly" << false;
+    QTest::newRow("standard output") << "" << false;
+}
+
+// A file-size limit stops the write, not the process: the usual message,
+// exit 1, an earlier file kept.
+void TCliFaults::fileSizeLimit()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, earlier);
+    const QString folder = FScratch.filePath("limited");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/font.gly";
+    if (earlier)
+        QVERIFY(WriteAll(target, EarlierFontData));
+
+    TChildProcess child = Convert();
+    // The sample's text is about 22 KB.
+    child.SetFileSizeLimit(4096);
+    QStringList arguments{SampleSheet};
+    if (!output.isEmpty())
+        arguments = QStringList{"-o", target, SampleSheet};
+    QVERIFY2(child.Run(arguments), qPrintable(child.Error()));
+    QCOMPARE(child.Signal(), 0);
+    QCOMPARE(child.StandardError(), Report(PlatformMessages::SWriteError));
+    QCOMPARE(child.ExitCode(), 1);
+    if (earlier)
+        QCOMPARE(ReadAll(target), EarlierFontData);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        earlier ? QStringList{"font.gly"} : QStringList());
+    QVERIFY(QDir(folder).removeRecursively());
 }
 
 void TCliFaults::unreadableInput_data()
