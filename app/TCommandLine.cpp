@@ -1,7 +1,7 @@
 #include "TCommandLine.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "TFileDialog.h"
+
 
 #ifndef GLYPHCUT_VERSION
 #error "GLYPHCUT_VERSION must be defined by the build"
@@ -48,7 +48,7 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
         file = argument;
     }
     if (!file.isEmpty())
-        line.FFileName = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        line.FFileName = TFileDialog::FullPath(file);
     return line;
 }
 

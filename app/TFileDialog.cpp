@@ -132,7 +132,11 @@ bool TFileDialog::Execute(QWidget* parent)
         return false;
     if (FKind == fkSave)
         chosen = WithDefaultExt(chosen, FDefaultExt);
-    // The one full path of both programs, as glyphcut-convert writes it too.
-    FFileName = QFile::decodeName(QByteArray::fromStdString(ExpandFileName(QFile::encodeName(chosen).toStdString())));
+    FFileName = FullPath(chosen);
     return true;
+}
+
+QString TFileDialog::FullPath(const QString& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(ExpandFileName(QFile::encodeName(name).toStdString())));
 }

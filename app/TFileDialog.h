@@ -39,6 +39,9 @@ public:
 
     // name with ".ext" appended when it has no extension.
     static QString WithDefaultExt(const QString& name, const QString& ext);
+    // The full path of a chosen, dropped or given file, the same as
+    // glyphcut-convert writes into header line 3.
+    static QString FullPath(const QString& name);
 
 private:
     TFileDialogKind FKind;

@@ -459,7 +459,7 @@ QString TfmMain::DroppedBitmap(const QDropEvent* event)
         return QString();
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().compare(u"bmp", Qt::CaseInsensitive) == 0)
-            return QFileInfo(url.toLocalFile()).absoluteFilePath();
+            return TFileDialog::FullPath(url.toLocalFile());
     }
     return QString();
 }

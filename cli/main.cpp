@@ -284,7 +284,7 @@ int main(int argc, char** argv)
 
     try {
         if (options.Check || options.Guess) {
-            const std::string source = FullPath(*options.Input);
+            const std::string source = ExpandFileName(*options.Input);
             int status = 0;
             if (options.Check)
                 status = TSheetCommands::Check(source, options.XSizeText, options.YSizeText, stdout);

@@ -1,6 +1,7 @@
 #include "BmpReader.h"
 
 #include "EPlatformError.h"
+#include "FileNames.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TBitmap.h"
@@ -56,13 +57,6 @@ std::uint32_t Get32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
         | (std::uint32_t(p[3]) << 24);
-}
-
-std::string FullPath(const std::string& fileName)
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(fileName), error);
-    return error ? fileName : path.string();
 }
 
 // One colour channel of a bit-field pixel, scaled to 8 bits. Channels of up to
@@ -655,10 +649,10 @@ void TBmpReader::LoadFromFile(const std::string& fileName, TBitmap& target)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error))
-        throw EPlatformError(Format(PlatformMessages::SFOpenError, FullPath(fileName)));
+        throw EPlatformError(Format(PlatformMessages::SFOpenError, ExpandFileName(fileName)));
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
-        throw EPlatformError(Format(PlatformMessages::SFOpenError, FullPath(fileName)));
+        throw EPlatformError(Format(PlatformMessages::SFOpenError, ExpandFileName(fileName)));
 
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
