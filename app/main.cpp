@@ -1,5 +1,6 @@
 #include "GlyphcutResources.h"
 #include "TApplication.h"
+#include "TAtomicFile.h"
 #include "TCommandLine.h"
 #include "fmFont.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     if (early.Action() == TCommandLine::caVersion)
         return Print(stdout, TCommandLine::VersionText());
 
+    // A save cut short by a signal leaves no hidden temporary file behind.
+    TAtomicFile::RemoveTemporariesOnSignals();
     TApplication application(argc, argv);
     const TCommandLine line = TCommandLine::Parse(application.arguments().mid(1));
     if (line.Action() != TCommandLine::caRun) {

@@ -23,7 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 font in a grid of equal cells and writes every cell as rows of 0 and 1, one
 character per pixel (.gly font data text).
 
-This package holds the desktop program glyphcut and the command-line
-program glyphcut-convert, which writes the same text byte for byte.")
+This package holds the desktop program glyphcut; the command-line program
+glyphcut-convert, which writes the same text byte for byte; and
+glyphcut-export, which turns the text into a C or C++ header, a Pascal
+include file, a BDF font, a PSF2 console font or a sheet to edit.")
 
 include(CPack)
