@@ -10,7 +10,6 @@
 #include "Memo.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
-#include "TAtomicFile.h"
 #include "TApplicationErrors.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
@@ -33,9 +32,11 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitterHandle>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -364,7 +365,13 @@ void TfmMain::Image1DblClick()
         FSheet = new TfmSheet({ui->Image1, ui->edHSz, ui->edVSz, ui->Memo1, [this] { return FFileName; },
                                   [this] { return FRunning; }},
             this);
-        FSheet->move(frameGeometry().right() + 8, y());
+        // Beside the main window where the screen has room, else as far right
+        // as the screen allows: never off the screen.
+        const QRect screen = this->screen()->availableGeometry();
+        FSheet->resize(FSheet->size().boundedTo(screen.size() - QSize(16, 48)));
+        const int left = std::min(frameGeometry().right() + 8, screen.right() - FSheet->width() - 8);
+        const int top = std::min(y(), screen.bottom() - FSheet->height() - 40);
+        FSheet->move(std::max(left, screen.left()), std::max(top, screen.top()));
     }
     FSheet->show();
     FSheet->raise();
