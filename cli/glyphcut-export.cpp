@@ -4,6 +4,7 @@
 #include "EPlatformError.h"
 #include "ExportArguments.h"
 #include "PlatformMessages.h"
+#include "StandardOutput.h"
 #include "TArgumentReader.h"
 #include "TAtomicFile.h"
 #include "TExportOptions.h"
@@ -86,18 +87,6 @@ TCommandLine ParseArguments(TArgumentReader& reader)
     if (!line.Input)
         throw TUsageError{"no input file"};
     return line;
-}
-
-void WriteToStandardOutput(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw EPlatformError(PlatformMessages::SWriteError);
-        bytes.remove_prefix(std::size_t(written));
-    }
 }
 
 int Export(const TCommandLine& line)

@@ -6,6 +6,7 @@
 #include "FileNames.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
+#include "StandardOutput.h"
 #include "TArgumentReader.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
@@ -141,18 +142,6 @@ TOptions ParseArguments(TArgumentReader& reader)
     if ((options.Check || options.Guess) && options.Output)
         throw TUsageError{"--check and --guess write no font data: no '-o'"};
     return options;
-}
-
-void WriteToStandardOutput(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw EPlatformError(PlatformMessages::SWriteError);
-        bytes.remove_prefix(std::size_t(written));
-    }
 }
 
 // The glyph count the run will end with: nothing can change the sizes or
