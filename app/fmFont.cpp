@@ -59,6 +59,22 @@ std::string ToPath(const QString& fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
+// The view keeps every line followed by '\n', in pieces; take gets each
+// line without it, in order.
+template <class TTake>
+void ForEachLine(const TMemo& memo, TTake&& take)
+{
+    for (int i = 0; i < memo.PieceCount(); ++i) {
+        const std::string_view piece = memo.Piece(i);
+        std::size_t start = 0;
+        while (start < piece.size()) {
+            const std::size_t end = piece.find('\n', start);
+            take(piece.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+}
+
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent)
@@ -153,15 +169,7 @@ QByteArray TfmMain::FontDataBytes() const
     for (int i = 0; i < memo.PieceCount(); ++i)
         size += memo.Piece(i).size();
     bytes.reserve(size + std::size_t(memo.LineCount()));
-    for (int i = 0; i < memo.PieceCount(); ++i) {
-        const std::string_view piece = memo.Piece(i);
-        std::size_t start = 0;
-        while (start < piece.size()) {
-            const std::size_t end = piece.find('\n', start);
-            writer.WriteLine(piece.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    ForEachLine(memo, [&writer](std::string_view line) { writer.WriteLine(line); });
     return QByteArray::fromStdString(bytes);
 }
 
@@ -245,17 +253,11 @@ void TfmMain::SaveFile(const QString& fileName)
         }
     };
     const TMemo& memo = *ui->Memo1;
-    for (int i = 0; i < memo.PieceCount(); ++i) {
-        const std::string_view piece = memo.Piece(i);
-        std::size_t start = 0;
-        while (start < piece.size()) {
-            const std::size_t end = piece.find('\n', start);
-            writer.WriteLine(piece.substr(start, end - start));
-            start = end + 1;
-            if (slice.size() >= SaveSliceBytes)
-                send();
-        }
-    }
+    ForEachLine(memo, [&](std::string_view line) {
+        writer.WriteLine(line);
+        if (slice.size() >= SaveSliceBytes)
+            send();
+    });
     if (!slice.empty())
         file.Write(slice.data(), slice.size());
 

@@ -7,43 +7,14 @@
 #   bench/run-export-bench.sh [RUNS]       (build folder: $BUILD, default build/)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$root/build}"
-runs="${1:-21}"
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target glyphcut-convert glyphcut-export make-glyph-sheet copy-floor time-runs >/dev/null
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-sheet="$work/plane-4096x4096-16x16.bmp"
-"$build/bench/make-glyph-sheet" "$sheet" 4096 4096 16
-
-convert="$build/cli/glyphcut-convert"
+source "$(dirname "$0")/bench-common.sh"
+bench_prepare glyphcut-convert glyphcut-export
 export="$build/cli/glyphcut-export"
-timer="$build/bench/time-runs"
-floor="$build/bench/copy-floor"
 
 "$convert" -x 16 -y 16 -o "$work/plane.gly" "$sheet"
 "$export" --first 0 -o "$work/reference.h" "$work/plane.gly"
 input=$(stat -c %s "$work/plane.gly")
 size=$(stat -c %s "$work/reference.h")
-
-declare -A wall cpu peak
-measure() { # name, label, then time-runs arguments
-    local name="$1" label="$2"
-    shift 2
-    local median fastest kib processor
-    read -r median fastest kib processor < <("$timer" "$runs" "$@")
-    wall[$name]=$median
-    cpu[$name]=$processor
-    peak[$name]=$kib
-    awk -v l="$label" -v m="$median" -v f="$fastest" -v c="$processor" -v k="$kib" 'BEGIN {
-        printf "%-40s wall median %8.2f ms (fastest %7.2f)  cpu %8.2f ms  peak %6.1f MiB\n", l, m, f, c, k / 1024 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Input: $input bytes of .gly text, 65536 glyphs of 16 x 16; output: C header with previews," \
      "$size bytes; $runs runs each"
@@ -54,10 +25,5 @@ measure exportsync "glyphcut-export -o FILE (fsync)" "$work/out.h" -- "$export" 
 measure floorsync "copy-floor --sync" "$work/copy.h" -- "$floor" "$work/reference.h" "$work/copy.h" --sync
 
 cmp -s "$work/reference.h" "$work/out.h" || { echo "outputs differ" >&2; exit 1; }
-echo "Ratio to cp, wall (goal: at most 3): $(ratio "${wall[export]}" "${wall[cp]}")," \
-     "cpu: $(ratio "${cpu[export]}" "${cpu[cp]}")"
-echo "Ratio to copy-floor, wall: $(ratio "${wall[export]}" "${wall[floor]}")," \
-     "cpu: $(ratio "${cpu[export]}" "${cpu[floor]}")"
-echo "Ratio with fsync, wall: $(ratio "${wall[exportsync]}" "${wall[floorsync]}")," \
-     "cpu: $(ratio "${cpu[exportsync]}" "${cpu[floorsync]}")"
+print_ratios export exportsync
 echo "Peak memory of glyphcut-export: $(awk -v k="${peak[export]}" 'BEGIN { printf "%.1f", k / 1024 }') MiB (goal: under 64)"

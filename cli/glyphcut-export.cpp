@@ -4,6 +4,8 @@
 #include "EPlatformError.h"
 #include "ExportArguments.h"
 #include "PlatformMessages.h"
+#include "StandardOutput.h"
+#include "TArgumentReader.h"
 #include "TAtomicFile.h"
 #include "TExportOptions.h"
 #include "TFontExporter.h"
@@ -11,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,6 @@
 namespace {
 
 constexpr const char* ProgramName = "glyphcut-export";
-
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
 
 const char* const UsageHead =
     "Usage: glyphcut-export [-f FORMAT] [OPTIONS] [-o FILE] INPUT.gly\n"
@@ -55,62 +53,24 @@ struct TCommandLine {
     std::optional<std::string> Input;
 };
 
-struct TUsageError {
-    std::string Message;
-};
-
-void PrintError(const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str());
-}
-
-// Options may stand anywhere; "--" ends them. Values come attached
-// ("-fc", "--format=c") or as the next argument ("-f c", "--format c").
-TCommandLine ParseArguments(int argc, char** argv, bool& done)
+// Values come attached ("-fc", "--format=c") or as the next argument
+// ("-f c", "--format c").
+TCommandLine ParseArguments(TArgumentReader& reader)
 {
     TCommandLine line;
-    done = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            if (line.Input)
-                throw TUsageError{"more than one input file: '" + *line.Input + "' and '" + argument + "'"};
-            line.Input = argument;
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") {
-            std::fputs(UsageHead, stdout);
-            std::fputs(FormatHelp, stdout);
-            std::fputs(TExportOptions::HelpText, stdout);
-            std::fputs(UsageTail, stdout);
-            done = true;
-            return line;
-        }
-        if (argument == "--version") {
-            std::printf("%s %s\n", ProgramName, GLYPHCUT_VERSION);
-            done = true;
-            return line;
-        }
-
+    while (reader.NextOption()) {
+        const std::string& argument = reader.Argument();
         // -o FILE, -oFILE, --output FILE, --output=FILE
         const bool longOutput = argument == "--output" || argument.rfind("--output=", 0) == 0;
         if (longOutput || (argument[1] == 'o')) {
-            if (argument == "-o" || argument == "--output") {
-                if (i + 1 >= argc)
-                    throw TUsageError{"option '" + argument + "' needs a value"};
-                line.Output = argv[++i];
-            } else {
-                line.Output = argument.substr(longOutput ? std::string("--output=").size() : 2);
-            }
+            std::optional<std::string> attached;
+            if (argument != "-o" && argument != "--output")
+                attached = argument.substr(longOutput ? std::string("--output=").size() : 2);
+            line.Output = reader.TakeValue(argument, std::move(attached));
             continue;
         }
         try {
-            if (!TakeExportOption(argc, argv, i, line.Export)) {
+            if (!TakeExportOption(reader.Count(), reader.Arguments(), reader.Index(), line.Export)) {
                 const auto equals = argument.find('=');
                 throw TUsageError{"unknown option '"
                     + (argument.rfind("--", 0) == 0 ? argument.substr(0, equals) : argument.substr(0, 2)) + "'"};
@@ -121,21 +81,12 @@ TCommandLine ParseArguments(int argc, char** argv, bool& done)
         if (line.Export.Format == efGly)
             throw TUsageError{"the gly format is the input: choose c, pascal, bdf, psf or bmp"};
     }
+    if (reader.Done())
+        return line;
+    line.Input = reader.Input();
     if (!line.Input)
         throw TUsageError{"no input file"};
     return line;
-}
-
-void WriteToStandardOutput(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw EPlatformError(PlatformMessages::SWriteError);
-        bytes.remove_prefix(std::size_t(written));
-    }
 }
 
 int Export(const TCommandLine& line)
@@ -156,26 +107,16 @@ int Export(const TCommandLine& line)
 
 int main(int argc, char** argv)
 {
+    TArgumentReader reader(ProgramName, std::string(UsageHead) + FormatHelp + TExportOptions::HelpText + UsageTail,
+        argc, argv);
     TCommandLine line;
     try {
-        bool done = false;
-        line = ParseArguments(argc, argv, done);
-        if (done)
-            return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+        line = ParseArguments(reader);
+        if (reader.Done())
+            return std::fflush(stdout) == 0 ? 0 : TArgumentReader::ExitFailure;
     } catch (const TUsageError& error) {
-        PrintError(error.Message);
-        std::fprintf(stderr, "Try '%s --help' for more information.\n", ProgramName);
-        return ExitUsage;
+        return reader.ReportUsageError(error);
     }
 
-    try {
-        return Export(line);
-    } catch (const EPlatformError& error) {
-        PrintError(error.what());
-    } catch (const std::bad_alloc&) {
-        PrintError(PlatformMessages::SOutOfResources);
-    } catch (const std::exception& error) {
-        PrintError(error.what());
-    }
-    return ExitFailure;
+    return reader.Run([&line] { return Export(line); });
 }

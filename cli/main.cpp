@@ -6,6 +6,8 @@
 #include "FileNames.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
+#include "StandardOutput.h"
+#include "TArgumentReader.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
 #include "TConsoleHost.h"
@@ -30,9 +32,6 @@
 namespace {
 
 constexpr const char* ProgramName = "glyphcut-convert";
-
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
 
 const char* const UsageText =
     "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-o FILE] INPUT.bmp\n"
@@ -73,58 +72,26 @@ struct TOptions {
     TExportOptions Export{efGly};
 };
 
-struct TUsageError {
-    std::string Message;
-};
-
-void PrintError(const std::string& message)
+std::string HelpText()
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str());
+    return std::string(UsageText) + "\nThe options of the other formats, as in glyphcut-export:\n"
+        + TExportOptions::HelpText;
 }
 
-// Options may stand anywhere; "--" ends them. Values come attached
-// ("-x8", "--x-size=8") or as the next argument ("-x 8", "--x-size 8").
-TOptions ParseArguments(int argc, char** argv, bool& done)
+// Values come attached ("-x8", "--x-size=8") or as the next argument
+// ("-x 8", "--x-size 8").
+TOptions ParseArguments(TArgumentReader& reader)
 {
     TOptions options;
-    done = false;
-    bool optionsEnded = false;
-
-    auto setInput = [&](const std::string& name) {
-        if (options.Input)
-            throw TUsageError{"more than one input file: '" + *options.Input + "' and '" + name + "'"};
-        options.Input = name;
-    };
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            setInput(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") {
-            std::fputs(UsageText, stdout);
-            std::fputs("\nThe options of the other formats, as in glyphcut-export:\n", stdout);
-            std::fputs(TExportOptions::HelpText, stdout);
-            done = true;
-            return options;
-        }
+    while (reader.NextOption()) {
+        const std::string& argument = reader.Argument();
         if (argument == "--check" || argument == "--guess") {
             (argument == "--check" ? options.Check : options.Guess) = true;
             continue;
         }
-        if (argument == "--version") {
-            std::printf("%s %s\n", ProgramName, GLYPHCUT_VERSION);
-            done = true;
-            return options;
-        }
 
         try {
-            if (TakeExportOption(argc, argv, i, options.Export))
+            if (TakeExportOption(reader.Count(), reader.Arguments(), reader.Index(), options.Export))
                 continue;
         } catch (const EPlatformError& error) {
             throw TUsageError{error.what()};
@@ -132,7 +99,7 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
 
         std::string* target = nullptr;
         std::string shownName;
-        std::optional<std::string> value;
+        std::optional<std::string> attached;
         if (argument.rfind("--", 0) == 0) {
             const auto equals = argument.find('=');
             const std::string name = argument.substr(0, equals);
@@ -146,7 +113,7 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
                 throw TUsageError{"unknown option '" + name + "'"};
             shownName = name;
             if (equals != std::string::npos)
-                value = argument.substr(equals + 1);
+                attached = argument.substr(equals + 1);
         } else {
             const char letter = argument[1];
             if (letter == 'x')
@@ -157,37 +124,24 @@ TOptions ParseArguments(int argc, char** argv, bool& done)
                 throw TUsageError{"unknown option '" + argument.substr(0, 2) + "'"};
             shownName = argument.substr(0, 2);
             if (argument.size() > 2)
-                value = argument.substr(2);
+                attached = argument.substr(2);
         }
-        if (!value) {
-            if (i + 1 >= argc)
-                throw TUsageError{"option '" + shownName + "' needs a value"};
-            value = argv[++i];
-        }
+        std::string value = reader.TakeValue(shownName, std::move(attached));
         if (target)
-            *target = *value;
-        else if (value->empty())
+            *target = std::move(value);
+        else if (value.empty())
             throw TUsageError{"option '" + shownName + "' needs a file name"};
         else
-            options.Output = *value;
+            options.Output = std::move(value);
     }
+    if (reader.Done())
+        return options;
+    options.Input = reader.Input();
     if (!options.Input)
         throw TUsageError{"no input file"};
     if ((options.Check || options.Guess) && options.Output)
         throw TUsageError{"--check and --guess write no font data: no '-o'"};
     return options;
-}
-
-void WriteToStandardOutput(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw EPlatformError(PlatformMessages::SWriteError);
-        bytes.remove_prefix(std::size_t(written));
-    }
 }
 
 // The glyph count the run will end with: nothing can change the sizes or
@@ -269,20 +223,18 @@ int Convert(const TOptions& options)
 int main(int argc, char** argv)
 {
     TAtomicFile::RemoveTemporariesOnSignals();
+    TArgumentReader reader(ProgramName, HelpText(), argc, argv);
     TOptions options;
     try {
-        bool done = false;
-        options = ParseArguments(argc, argv, done);
-        if (done)
-            return std::fflush(stdout) == 0 ? 0 : ExitFailure;
+        options = ParseArguments(reader);
+        if (reader.Done())
+            return std::fflush(stdout) == 0 ? 0 : TArgumentReader::ExitFailure;
         CheckOutputIsNotInput(options);
     } catch (const TUsageError& error) {
-        PrintError(error.Message);
-        std::fprintf(stderr, "Try '%s --help' for more information.\n", ProgramName);
-        return ExitUsage;
+        return reader.ReportUsageError(error);
     }
 
-    try {
+    return reader.Run([&options] {
         if (options.Check || options.Guess) {
             const std::string source = ExpandFileName(*options.Input);
             int status = 0;
@@ -293,12 +245,5 @@ int main(int argc, char** argv)
             return status;
         }
         return Convert(options);
-    } catch (const EPlatformError& error) {
-        PrintError(error.what());
-    } catch (const std::bad_alloc&) {
-        PrintError(PlatformMessages::SOutOfResources);
-    } catch (const std::exception& error) {
-        PrintError(error.what());
-    }
-    return ExitFailure;
+    });
 }

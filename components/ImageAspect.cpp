@@ -1,6 +1,6 @@
 #include "ImageAspect.h"
 
-#include "EPlatformError.h"
+#include "DeferredError.h"
 #include "TBitmap.h"
 #include "TPaletteDevice.h"
 
@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <cmath>
@@ -438,14 +437,5 @@ void TImageAspect::keyPressEvent(QKeyEvent* event)
 
 void TImageAspect::ReportError(const std::exception& error)
 {
-    // The report may open a modal box, which must not happen inside a paint:
-    // it goes out once the paint is over.
-    const std::string message = error.what();
-    QTimer::singleShot(0, [message] {
-        const EPlatformError failure(message);
-        if (ErrorHook)
-            ErrorHook(failure);
-        else
-            qWarning("%s", message.c_str());
-    });
+    ReportDeferred(error, &ErrorHook);
 }

@@ -1,5 +1,6 @@
 #include "wiaTile.h"
 
+#include "DeferredError.h"
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
 #include "RasterOps.h"
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -456,14 +456,5 @@ void TwiaTile::ApplyAlign()
 
 void TwiaTile::ReportError(const std::exception& error)
 {
-    // The report may open a modal box, which must not happen inside a paint
-    // or a layout: it goes out once the event is over.
-    const std::string message = error.what();
-    QTimer::singleShot(0, [message] {
-        const EPlatformError failure(message);
-        if (ErrorHook)
-            ErrorHook(failure);
-        else
-            qWarning("%s", message.c_str());
-    });
+    ReportDeferred(error, &ErrorHook);
 }

@@ -1,13 +1,13 @@
 // glyphcut-convert run as a user runs it: its output bytes, its exit codes
 // and messages, and that a failed run leaves an existing output file alone.
 
+#include "ProgramRun.h"
 #include "TBitmap.h"
 
 #include <QtTest>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -15,28 +15,11 @@
 
 namespace {
 
-struct TResult {
-    int ExitCode = -1;
-    QByteArray Output;
-    QByteArray Errors;
-};
+using TResult = TestSupport::TProgramResult;
 
 TResult RunConvert(const QStringList& arguments, const QString& workingDirectory = QString())
 {
-    QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(GLYPHCUT_CONVERT), arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    TResult result;
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Output = process.readAllStandardOutput();
-    result.Errors = process.readAllStandardError();
-    return result;
+    return TestSupport::RunProgram(QStringLiteral(GLYPHCUT_CONVERT), arguments, QByteArray(), workingDirectory, 60000);
 }
 
 // The sheet used throughout: 21 x 35 pixels, 24 bits, a pixel is black

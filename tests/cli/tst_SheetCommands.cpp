@@ -1,35 +1,20 @@
 // glyphcut-convert --check and --guess run as a user runs them: the report
 // on standard output, no font data, and the exit codes.
 
+#include "ProgramRun.h"
 #include "TBitmap.h"
 
 #include <QtTest>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct TResult {
-    int ExitCode = -1;
-    QByteArray Output;
-    QByteArray Errors;
-};
+using TResult = TestSupport::TProgramResult;
 
 TResult RunConvert(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(GLYPHCUT_CONVERT), arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    TResult result;
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Output = process.readAllStandardOutput();
-    result.Errors = process.readAllStandardError();
-    return result;
+    return TestSupport::RunProgram(QStringLiteral(GLYPHCUT_CONVERT), arguments, QByteArray(), QString(), 60000);
 }
 
 // 16 x 32, 24 bits, four distinct glyphs of 8 x 16; "grey" puts one dark

@@ -1,31 +1,13 @@
 #include "ExportFixture.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace ExportFixture {
 
 TResult Run(const QString& program, const QStringList& arguments, const QByteArray& input,
     const QString& workingDirectory)
 {
-    QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    TResult result;
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Output = process.readAllStandardOutput();
-    result.Errors = process.readAllStandardError();
-    return result;
+    return TestSupport::RunProgram(program, arguments, input, workingDirectory);
 }
 
 QByteArray ReadAll(const QString& fileName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramRun.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,11 +12,7 @@
 // fixture font whose bits every consumer must give back.
 namespace ExportFixture {
 
-struct TResult {
-    int ExitCode = -1;
-    QByteArray Output;
-    QByteArray Errors;
-};
+using TResult = TestSupport::TProgramResult;
 
 // Runs program with the arguments and input on standard input; -1 for a
 // crash or a time-out.
