@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +42,7 @@ public:
     std::string YSizeText() override { return FY; }
     std::string SourceFileName() override { return "/fuzz/input.bmp"; }
     const TPicture* Picture() override { return &FPicture; }
-    bool& CancelRequested() override { return FCancel; }
+    bool TakeCancelRequest() override { return std::exchange(FCancel, false); }
     void SetCancelEnabled(bool enabled) override { FCancelEnabled = enabled; }
     void ClearLines() override { Lines.Clear(); }
     void AppendLines(std::string_view lines) override { Lines.AppendLines(lines); }
