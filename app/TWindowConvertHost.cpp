@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include <utility>
+
 TWindowConvertHost::TWindowConvertHost(TfmMain& window)
     : FWindow(window)
 {
@@ -33,9 +35,9 @@ const TPicture* TWindowConvertHost::Picture()
     return &FWindow.ui->Image1->Picture();
 }
 
-bool& TWindowConvertHost::CancelRequested()
+bool TWindowConvertHost::TakeCancelRequest()
 {
-    return FWindow.FCancelRequested;
+    return std::exchange(FWindow.FCancelRequested, false);
 }
 
 void TWindowConvertHost::SetCancelEnabled(bool enabled)

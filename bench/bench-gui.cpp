@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int SheetSide = 4096;
 constexpr int Cell = 16;
-constexpr int NaiveShareDivisor = 256;
+constexpr int EveryPixelShareDivisor = 256;
 
 double Seconds(Clock::duration d)
 {
@@ -229,26 +229,26 @@ int main(int argc, char** argv)
     // Events before every pixel and one append per row, as the run once
     // went: timed over the first rows, then cancelled.
     window.SetDispatchInterval(std::chrono::nanoseconds(0));
-    const long long pixelsInShare = rowsTotal * Cell / NaiveShareDivisor;
-    long long naiveDispatches = 0;
-    Clock::time_point naiveFirst;
-    Clock::time_point naiveShareEnd;
+    const long long pixelsInShare = rowsTotal * Cell / EveryPixelShareDivisor;
+    long long everyPixelDispatches = 0;
+    Clock::time_point everyPixelFirst;
+    Clock::time_point everyPixelShareEnd;
     window.DispatchHook = [&] {
-        if (naiveDispatches == 0)
-            naiveFirst = Clock::now();
-        if (++naiveDispatches == pixelsInShare + 1) {
-            naiveShareEnd = Clock::now();
+        if (everyPixelDispatches == 0)
+            everyPixelFirst = Clock::now();
+        if (++everyPixelDispatches == pixelsInShare + 1) {
+            everyPixelShareEnd = Clock::now();
             cancel->click();
         }
     };
-    const auto naiveClick = Clock::now();
+    const auto everyPixelClick = Clock::now();
     convert->click();
-    const double clearing = Seconds(naiveFirst - naiveClick);
-    const double share = Seconds(naiveShareEnd - naiveFirst);
-    const double extrapolated = share * NaiveShareDivisor;
-    std::printf("naive: 1/%d of the rows    %.3f s (%lld rows)\n", NaiveShareDivisor, share, rowsTotal / NaiveShareDivisor);
-    std::printf("naive, extrapolated        %.1f s\n", extrapolated);
-    std::printf("ratio naive / batched      %.1f\n", extrapolated / total);
+    const double clearing = Seconds(everyPixelFirst - everyPixelClick);
+    const double share = Seconds(everyPixelShareEnd - everyPixelFirst);
+    const double extrapolated = share * EveryPixelShareDivisor;
+    std::printf("events before every pixel: 1/%d of the rows %.3f s (%lld rows)\n", EveryPixelShareDivisor, share, rowsTotal / EveryPixelShareDivisor);
+    std::printf("events before every pixel, extrapolated   %.1f s\n", extrapolated);
+    std::printf("ratio every pixel / batched             %.1f\n", extrapolated / total);
     std::printf("clearing the full view     %.3f s (start of the second run)\n", clearing);
     return complete ? 0 : 1;
 }

@@ -64,9 +64,9 @@ const TPicture* TConsoleHost::Picture()
     return FPicture;
 }
 
-bool& TConsoleHost::CancelRequested()
+bool TConsoleHost::TakeCancelRequest()
 {
-    return FCancelRequested;
+    return std::exchange(FCancelRequested, false);
 }
 
 void TConsoleHost::SetCancelEnabled(bool)

@@ -23,7 +23,7 @@ public:
     std::string SourceFileName() override;
     const TPicture* Picture() override;
 
-    bool& CancelRequested() override;
+    bool TakeCancelRequest() override;
     void SetCancelEnabled(bool enabled) override;
 
     void ClearLines() override;

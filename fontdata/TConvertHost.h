@@ -20,9 +20,10 @@ public:
     // The picture to read; asked again after every dispatch. May be nullptr.
     virtual const TPicture* Picture() = 0;
 
-    // The host's cancel request: read before every pixel, cleared by the run
-    // that sees it.
-    virtual bool& CancelRequested() = 0;
+    // Whether a cancel has been requested since the last call; the request is
+    // cleared by taking it. Asked before every pixel the run reads one by one,
+    // and before every whole cell.
+    virtual bool TakeCancelRequest() = 0;
     virtual void SetCancelEnabled(bool enabled) = 0;
 
     virtual void ClearLines() = 0;

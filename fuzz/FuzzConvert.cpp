@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 // Keep each run short. Dispatching before every pixel re-reads the picture
 // each time, so that mode gets smaller pictures.
 constexpr std::uint64_t MaxPixels = std::uint64_t(1) << 13;
-constexpr std::uint64_t MaxNaivePixels = std::uint64_t(1) << 11;
+constexpr std::uint64_t MaxPixelsWithEventsBeforeEach = std::uint64_t(1) << 11;
 
 [[noreturn]] void Fail(const char* what)
 {
@@ -41,7 +42,7 @@ public:
     std::string YSizeText() override { return FY; }
     std::string SourceFileName() override { return "/fuzz/input.bmp"; }
     const TPicture* Picture() override { return &FPicture; }
-    bool& CancelRequested() override { return FCancel; }
+    bool TakeCancelRequest() override { return std::exchange(FCancel, false); }
     void SetCancelEnabled(bool enabled) override { FCancelEnabled = enabled; }
     void ClearLines() override { Lines.Clear(); }
     void AppendLines(std::string_view lines) override { Lines.AppendLines(lines); }
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     const unsigned cellWidth = 1 + (data[0] & 7);
     const unsigned cellHeight = 1 + ((data[0] >> 3) & 7);
-    bool naive = (data[0] & 0x40) != 0;
+    bool eventsBeforeEveryPixel = (data[0] & 0x40) != 0;
     const unsigned cancelAt = (data[0] & 0x80) ? 1u + data[1] : 0u;
     data += 2;
     size -= 2;
@@ -99,12 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::uint64_t(width) * std::uint64_t(height) > MaxPixels)
         return 0;
 
-    if (std::uint64_t(width) * std::uint64_t(height) > MaxNaivePixels)
-        naive = false;
+    if (std::uint64_t(width) * std::uint64_t(height) > MaxPixelsWithEventsBeforeEach)
+        eventsBeforeEveryPixel = false;
 
-    TFuzzHost host(picture, cellWidth, cellHeight, naive ? cancelAt : 0);
+    TFuzzHost host(picture, cellWidth, cellHeight, eventsBeforeEveryPixel ? cancelAt : 0);
     TFontConverter converter(host);
-    if (naive)
+    if (eventsBeforeEveryPixel)
         converter.SetDispatchInterval(std::chrono::nanoseconds(0));
     converter.Run();
     if (host.CancelEnabled())

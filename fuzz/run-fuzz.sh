@@ -45,7 +45,7 @@ for file in "$root"/tests/data/*.bmp "$bmpsuite"/*/*.bmp; do
     name=$(basename "$(dirname "$file")")-$(basename "$file")
     if [ "$target" = fuzz_convert ]; then
         printf '\077\000' | cat - "$file" > "$seeds/8x8-$name"
-        printf '\111\000' | cat - "$file" > "$seeds/2x2-naive-$name"
+        printf '\111\000' | cat - "$file" > "$seeds/2x2-events-before-every-pixel-$name"
         printf '\322\020' | cat - "$file" > "$seeds/3x3-cancel-$name"
     else
         cp "$file" "$seeds/$name"

@@ -1,5 +1,7 @@
 #include "TTestHost.h"
 
+#include <utility>
+
 std::string TTestHost::XSizeText()
 {
     return XText;
@@ -23,9 +25,9 @@ const TPicture* TTestHost::Picture()
     return CurrentPicture;
 }
 
-bool& TTestHost::CancelRequested()
+bool TTestHost::TakeCancelRequest()
 {
-    return CancelFlag;
+    return std::exchange(CancelFlag, false);
 }
 
 void TTestHost::SetCancelEnabled(bool enabled)

@@ -35,7 +35,7 @@ public:
     std::string YSizeText() override;
     std::string SourceFileName() override;
     const TPicture* Picture() override;
-    bool& CancelRequested() override;
+    bool TakeCancelRequest() override;
     void SetCancelEnabled(bool enabled) override;
     void ClearLines() override;
     void AppendLines(std::string_view lines) override;

@@ -73,6 +73,8 @@ private slots:
     void failures();
     void cancel_data();
     void cancel();
+    void cancelBatched_data();
+    void cancelBatched();
     void zeroIntervalDispatchesBeforeEveryPixel();
     void pictureReplacedDuringRun();
     void pictureReplacedBetweenWholeCells();
@@ -425,6 +427,68 @@ void TFontConverterTest::cancel()
     QCOMPARE(RunOn(host, std::chrono::nanoseconds(0)), QString());
     QCOMPARE(ToList(host.Lines.Lines()), ToList(complete));
     QCOMPARE(host.CancelEnabledLog, std::vector<bool>({true, false}));
+}
+
+void TFontConverterTest::cancelBatched_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("cellWidth");
+    QTest::addColumn<int>("cellHeight");
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("rowsKept");
+
+    // A 1 ns interval dispatches at every look at the clock: once per 4096
+    // pixels, the first after 4096. Whole cells are read while the next look
+    // lies beyond the cell; the cell it falls in goes pixel run by pixel run.
+    // Dispatch k thus comes at pixel 4096 k, and the rows before it are kept.
+    QTest::newRow("requested before the run") << 64 << 256 << 8 << 16 << 0 << 0;
+    QTest::newRow("first dispatch, between whole cells") << 64 << 256 << 8 << 16 << 1 << 512;
+    QTest::newRow("third dispatch, between whole cells") << 64 << 256 << 8 << 16 << 3 << 1536;
+    QTest::newRow("inside a cell, at the start of a row") << 64 << 96 << 8 << 12 << 1 << 512;
+    QTest::newRow("inside a row") << 96 << 128 << 12 << 8 << 1 << 341;
+    QTest::newRow("second dispatch, inside a row") << 96 << 128 << 12 << 8 << 2 << 682;
+}
+
+void TFontConverterTest::cancelBatched()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, cellWidth);
+    QFETCH(int, cellHeight);
+    QFETCH(int, cancelAt);
+    QFETCH(int, rowsKept);
+
+    const auto picture = TrueColour(width, height, pf24bit, Speckle);
+    TTestHost host;
+    host.XText = std::to_string(cellWidth);
+    host.YText = std::to_string(cellHeight);
+    host.CurrentPicture = picture.get();
+    host.CancelFlag = cancelAt == 0;
+    host.OnProcessMessages = [cancelAt](TTestHost& h) {
+        if (h.ProcessMessagesCalls == std::uint64_t(cancelAt))
+            h.CancelFlag = true;
+    };
+    QCOMPARE(RunOn(host, std::chrono::nanoseconds(1)), QString());
+
+    const auto complete = Reference(picture.get(), cellWidth, cellHeight, host.Source, host.YText);
+    std::vector<std::string> expected = WithoutCount(Header(host.Source, "", ""));
+    for (int row = 0, line = 5; row < rowsKept; ++row) {
+        expected.push_back(complete[std::size_t(line++)]);
+        if ((row + 1) % cellHeight == 0)
+            expected.push_back(complete[std::size_t(line++)]);
+    }
+    expected.push_back(CancelLine);
+    QCOMPARE(ToList(host.Lines.Lines()), ToList(expected));
+    QCOMPARE(host.CancelFlag, false);
+    QCOMPARE(host.CancelEnabledLog, std::vector<bool>({true, false}));
+    QCOMPARE(host.ProcessMessagesCalls, std::uint64_t(cancelAt));
+
+    // The request was taken by the run that saw it: the next run completes.
+    host.ResetLog();
+    host.OnProcessMessages = nullptr;
+    QCOMPARE(RunOn(host, std::chrono::nanoseconds(1)), QString());
+    QCOMPARE(ToList(host.Lines.Lines()), ToList(complete));
 }
 
 void TFontConverterTest::zeroIntervalDispatchesBeforeEveryPixel()
