@@ -12,7 +12,7 @@ build="${BUILD:-$root/build}"
 runs="${1:-21}"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    (cd "$root" && cmake --preset release -B "$build" >/dev/null)
 fi
 cmake --build "$build" --target glyphcut-convert glyphcut-export make-glyph-sheet copy-floor time-runs >/dev/null
 

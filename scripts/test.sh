@@ -6,7 +6,7 @@ source "$(dirname "$0")/setup.sh"
 glyphcut_install
 glyphcut_build
 
-ctest --test-dir "$GLYPHCUT_BUILD" --output-on-failure -j"$(nproc)"
+(cd "$GLYPHCUT_ROOT" && ctest --preset release -j"$(nproc)")
 
 # The install into a temporary prefix, then the Debian package installed,
 # run and removed again.
