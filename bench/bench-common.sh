@@ -10,7 +10,7 @@ runs="${1:-21}"
 # removed at exit) and the 4096 x 4096 one-bit sheet of 16 x 16 cells ($sheet).
 bench_prepare() {
     if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+        (cd "$root" && cmake --preset release -B "$build" >/dev/null)
     fi
     cmake --build "$build" --target "$@" make-glyph-sheet copy-floor time-runs >/dev/null
 

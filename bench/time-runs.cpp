@@ -68,8 +68,8 @@ int main(int argc, char** argv)
         }
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         peak = std::max(peak, usage.ru_maxrss);
-        cpu.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+        cpu.push_back(double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     }
     auto median = [](std::vector<double>& values) {
         std::sort(values.begin(), values.end());

@@ -281,12 +281,12 @@ void TMemo::AppendLines(std::string_view lines)
     piece.Text.append(lines);
     if (piece.Text.back() != '\n')
         piece.Text.push_back('\n');
-    const char* data = piece.Text.data();
+    const char* text = piece.Text.data();
     const std::size_t end = piece.Text.size();
     for (std::size_t at = base; at < end;) {
         piece.Starts.push_back(std::uint32_t(at));
-        const void* found = std::memchr(data + at, '\n', end - at);
-        at = std::size_t(static_cast<const char*>(found) - data) + 1;
+        const void* found = std::memchr(text + at, '\n', end - at);
+        at = std::size_t(static_cast<const char*>(found) - text) + 1;
         ++FLineCount;
     }
     UpdateScrollBars();

@@ -1,10 +1,12 @@
 #!/bin/bash
 # Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks
-# (as root, or through sudo) and builds the project in build/ (Release).
+# (as root, or through sudo) and builds the project in build/ through the
+# CMake presets (CMakePresets.json).
 set -euo pipefail
 
 GLYPHCUT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-GLYPHCUT_BUILD="${GLYPHCUT_BUILD:-$GLYPHCUT_ROOT/build}"
+# Where the release preset builds.
+GLYPHCUT_BUILD="$GLYPHCUT_ROOT/build"
 
 GLYPHCUT_PACKAGES=(
     build-essential cmake ninja-build
@@ -40,12 +42,9 @@ glyphcut_install() {
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# glyphcut_build [PRESET]: configures and builds with a preset, release
+# unless named.
 glyphcut_build() {
-    local generator=()
-    # A build folder made earlier keeps its generator.
-    if [ ! -f "$GLYPHCUT_BUILD/CMakeCache.txt" ]; then
-        generator=(-G Ninja)
-    fi
-    cmake -S "$GLYPHCUT_ROOT" -B "$GLYPHCUT_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$GLYPHCUT_BUILD" -j"$(nproc)"
+    local preset="${1:-release}"
+    (cd "$GLYPHCUT_ROOT" && cmake --preset "$preset" && cmake --build --preset "$preset" -j"$(nproc)")
 }

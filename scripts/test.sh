@@ -1,12 +1,13 @@
 #!/bin/bash
-# Sets up and builds GLYPHCUT, then runs every test. Fails when one fails.
+# Sets up and builds GLYPHCUT as CI does, then runs every test. Fails when one fails.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 glyphcut_install
-glyphcut_build
+# The ci preset: the release build in build/, with warnings as errors.
+glyphcut_build ci
 
-ctest --test-dir "$GLYPHCUT_BUILD" --output-on-failure -j"$(nproc)"
+(cd "$GLYPHCUT_ROOT" && ctest --preset ci -j"$(nproc)")
 
 # The install into a temporary prefix, then the Debian package installed,
 # run and removed again.

@@ -546,7 +546,7 @@ void TImageAspectTest::pictureChangedSignal()
     QSignalSpy spy(&view, &TImageAspect::PictureChanged);
     view.Picture().Bitmap().SetSize(4, 4);
     QVERIFY(spy.count() >= 1);
-    const int afterSize = spy.count();
+    const qsizetype afterSize = spy.count();
     TPicture other;
     view.SetPicture(&other);
     QCOMPARE(spy.count(), afterSize + 1);

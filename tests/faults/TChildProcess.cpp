@@ -64,7 +64,10 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
     for (char** entry = environ; *entry; ++entry) {
         std::string variable = *entry;
         if (!FExtraAsanOptions.isEmpty() && variable.rfind("ASAN_OPTIONS=", 0) == 0) {
-            variable += ":" + FExtraAsanOptions.toStdString();
+            // Two appends: GCC 12 takes ":" + std::string for an overlapping
+            // copy (a false -Wrestrict).
+            variable += ':';
+            variable += FExtraAsanOptions.toStdString();
             asanSeen = true;
         }
         environmentStrings.push_back(variable);

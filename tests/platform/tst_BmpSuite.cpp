@@ -47,9 +47,11 @@ bool KnownRefusal(const QString& message)
 void AddFolder(const QString& folder)
 {
     QTest::addColumn<QString>("path");
+    if (SuiteFolder.isEmpty())
+        QSKIP("No BMP corpus: GLYPHCUT_BMPSUITE_DIR is empty");
     const QDir dir(SuiteFolder + "/" + folder);
     if (!dir.exists())
-        QSKIP(qPrintable("The BMP corpus is not at " + dir.path()));
+        QSKIP(qPrintable("The BMP corpus is not at " + dir.path() + " (GLYPHCUT_BMPSUITE_DIR)"));
     const QStringList files = dir.entryList({"*.bmp"}, QDir::Files, QDir::Name);
     QVERIFY(!files.isEmpty());
     for (const QString& name : files)
