@@ -7,7 +7,7 @@
 # Fills the arrays of _glyphcut with what "$1 --help" lists.
 _glyphcut_read_help()
 {
-    local line spec item name value items
+    local line optcol item name value items
     while IFS= read -r line; do
         if [[ $line =~ ^Usage:.*\.([A-Za-z0-9]+)\]?$ ]]; then
             input_extension=${BASH_REMATCH[1]}
@@ -15,10 +15,10 @@ _glyphcut_read_help()
         fi
         [[ $line =~ ^[[:space:]]+(-[^[:space:]].*)$ ]] || continue
         # The option column ends where two blanks start the description.
-        spec=${BASH_REMATCH[1]%%  *}
+        optcol=${BASH_REMATCH[1]%%  *}
         value=
-        [[ $spec =~ [=\ ]([A-Z][A-Z0-9_]*)$ ]] && value=${BASH_REMATCH[1]}
-        IFS=, read -ra items <<<"$spec"
+        [[ $optcol =~ [=\ ]([A-Z][A-Z0-9_]*)$ ]] && value=${BASH_REMATCH[1]}
+        IFS=, read -ra items <<<"$optcol"
         for item in "${items[@]}"; do
             item=${item# }
             name=${item%%[= ]*}
