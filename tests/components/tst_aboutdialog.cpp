@@ -491,12 +491,16 @@ void tst_AboutDialog::minimisedWithItsOwner()
     bool ownerMinimised = false;
     bool boxBack = false;
     ExecuteWith(dialog, [&](TAboutForm* form) {
+        // A window manager ignores a minimise request for a window it has
+        // not taken over yet, and a sanitizer build is slow: wait until the
+        // box is active, and give the manager time.
         QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(QTest::qWaitForWindowActive(form, 15000));
         form->showMinimized();
-        QTRY_VERIFY(window.isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 15000);
         ownerMinimised = true;
         window.showNormal();
-        QTRY_VERIFY(!form->isMinimized() && form->windowHandle()->isExposed());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isMinimized() && form->windowHandle()->isExposed(), 15000);
         boxBack = true;
     }, PressOK);
     QVERIFY(ownerMinimised);
