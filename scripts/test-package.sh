@@ -130,7 +130,8 @@ kill "$pid"; wait "$pid"
 wait_for glyphcut && wait_for "Font Convertor" && echo box >>"$result"
 kill "$pid"; wait "$pid"
 WINDOW
-XDG_RUNTIME_DIR="$work" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/window.sh" "$sample" "$work/seen" \
+# -noreset: the server must not start over when the first window has gone.
+XDG_RUNTIME_DIR="$work" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$work/window.sh" "$sample" "$work/seen" \
     >"$work/window.log" 2>&1 || true
 [ "$(cat "$work/seen" 2>/dev/null | tr '\n' ' ')" = "window viewable no box box " ] \
     || fail "the installed glyphcut's windows: $(cat "$work/seen" 2>/dev/null) $(cat "$work/window.log")"
