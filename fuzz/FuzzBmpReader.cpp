@@ -3,6 +3,7 @@
 // as it was. Loading the same bytes from a file gives the same result. A
 // loaded bitmap also goes through the writer and back unchanged.
 #include "BmpReader.h"
+#include "BitmapCompare.h"
 #include "BmpWriter.h"
 #include "EPlatformError.h"
 #include "FuzzBmpHeader.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,17 +49,6 @@ void MakeWitness(TBitmap& bitmap)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             bitmap.ScanLine(y)[x] = std::uint8_t((x + y) & 3);
-}
-
-bool SameBitmap(const TBitmap& a, const TBitmap& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()
-        || a.BytesPerLine() != b.BytesPerLine() || a.Palette() != b.Palette())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.BytesPerLine()) != 0)
-            return false;
-    return true;
 }
 
 // The input as a file, in memory: its name, or nothing when it cannot be made.
@@ -110,17 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EPlatformError& error) {
         if (!IsLoaderMessage(error.what()))
             Fail(error.what());
-        if (!SameBitmap(bitmap, witness))
+        if (!TestSupport::SameBitmap(bitmap, witness))
             Fail("a failed load changed the target");
         if (file && fileError != error.what())
             Fail("the file load ended otherwise than the buffer load");
-        if (file && !SameBitmap(fromFile, witness))
+        if (file && !TestSupport::SameBitmap(fromFile, witness))
             Fail("a failed file load changed the target");
         return 0;
     }
     if (file && !fileError.empty())
         Fail("the file load failed where the buffer load did not");
-    if (file && !SameBitmap(fromFile, bitmap))
+    if (file && !TestSupport::SameBitmap(fromFile, bitmap))
         Fail("the file load gave another bitmap than the buffer load");
 
     const int width = bitmap.Width();

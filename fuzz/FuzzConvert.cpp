@@ -7,15 +7,13 @@
 #include "FontDataFormat.h"
 #include "FuzzBmpHeader.h"
 #include "TBitmap.h"
-#include "TConvertHost.h"
 #include "TFontConverter.h"
-#include "TFontLines.h"
 #include "TPicture.h"
+#include "TRecordingHost.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -30,43 +28,6 @@ constexpr std::uint64_t MaxPixelsWithEventsBeforeEach = std::uint64_t(1) << 11;
     std::fprintf(stderr, "fuzz_convert: %s\n", what);
     std::abort();
 }
-
-class TFuzzHost : public TConvertHost {
-public:
-    TFuzzHost(const TPicture& picture, unsigned x, unsigned y, unsigned cancelAt)
-        : FPicture(picture), FX(std::to_string(x)), FY(std::to_string(y)), FCancelAt(cancelAt)
-    {
-    }
-
-    std::string XSizeText() override { return FX; }
-    std::string YSizeText() override { return FY; }
-    std::string SourceFileName() override { return "/fuzz/input.bmp"; }
-    const TPicture* Picture() override { return &FPicture; }
-    bool TakeCancelRequest() override { return std::exchange(FCancel, false); }
-    void SetCancelEnabled(bool enabled) override { FCancelEnabled = enabled; }
-    void ClearLines() override { Lines.Clear(); }
-    void AppendLines(std::string_view lines) override { Lines.AppendLines(lines); }
-    void SetLine(std::size_t index, std::string_view text) override { Lines.SetLine(index, text); }
-    void ProcessMessages() override
-    {
-        if (FCancelAt != 0 && ++FDispatches == FCancelAt)
-            FCancel = true;
-    }
-
-    bool CancelEnabled() const { return FCancelEnabled; }
-    bool CancelPending() const { return FCancel; }
-
-    TFontLines Lines;
-
-private:
-    const TPicture& FPicture;
-    std::string FX;
-    std::string FY;
-    unsigned FCancelAt;
-    unsigned FDispatches = 0;
-    bool FCancel = false;
-    bool FCancelEnabled = false;
-};
 
 char PixelChar(const TBitmap* bitmap, int x, int y)
 {
@@ -103,7 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::uint64_t(width) * std::uint64_t(height) > MaxPixelsWithEventsBeforeEach)
         eventsBeforeEveryPixel = false;
 
-    TFuzzHost host(picture, cellWidth, cellHeight, eventsBeforeEveryPixel ? cancelAt : 0);
+    TRecordingHost host;
+    host.XText = std::to_string(cellWidth);
+    host.YText = std::to_string(cellHeight);
+    host.Source = "/fuzz/input.bmp";
+    host.CurrentPicture = &picture;
+    if (eventsBeforeEveryPixel && cancelAt != 0)
+        host.OnProcessMessages = [cancelAt](TRecordingHost& self) {
+            if (self.ProcessMessagesCalls == cancelAt)
+                self.CancelFlag = true;
+        };
     TFontConverter converter(host);
     if (eventsBeforeEveryPixel)
         converter.SetDispatchInterval(std::chrono::nanoseconds(0));
@@ -119,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("wrong comment lines");
 
     const bool cancelled = lines.back() == FontDataFormat::CancelLine;
-    if (cancelled && host.CancelPending())
+    if (cancelled && host.CancelFlag)
         Fail("the cancel request was not cleared");
     const std::size_t columns = std::size_t(width) / cellWidth;
     const std::size_t rows = std::size_t(height) / cellHeight;

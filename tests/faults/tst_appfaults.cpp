@@ -8,12 +8,13 @@
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TFileDialog.h"
+#include "TFileUserNobody.h"
 #include "TScratchMount.h"
+#include "TestFiles.h"
 #include "fmFont.h"
 #include "ImageAspect.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -25,7 +26,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,8 +40,13 @@
 
 namespace {
 
-const QString SampleSheet = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
-constexpr uid_t NobodyId = 65534;
+using TestSupport::HiddenFiles;
+using TestSupport::Put32;
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
+
+const QString SampleSheet = TestSupport::SampleSheet();
+constexpr uid_t NobodyId = TFileUserNobody::NobodyId;
 
 QString Box(const char* message, const QString& path = QString())
 {
@@ -65,47 +70,12 @@ QByteArray HugeClaim()
     return bytes;
 }
 
-// Hidden files under a folder: temporary files left behind.
-QStringList HiddenFiles(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileName().startsWith(u'.'))
-            found << path;
-    }
-    return found;
-}
-
 std::uint64_t PeakResidentBytes()
 {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     return std::uint64_t(usage.ru_maxrss) * 1024;
 }
-
-// Files are opened as "nobody" while it lives, when the test runs as root
-// (who could read anything); the thread's other rights stay.
-class TFileUserNobody {
-public:
-    explicit TFileUserNobody(bool active = true)
-        : FActive(active && ::geteuid() == 0)
-    {
-        if (FActive)
-            ::setfsuid(NobodyId);
-    }
-    ~TFileUserNobody()
-    {
-        if (FActive)
-            ::setfsuid(0);
-    }
-    TFileUserNobody(const TFileUserNobody&) = delete;
-    TFileUserNobody& operator=(const TFileUserNobody&) = delete;
-
-private:
-    bool FActive;
-};
 
 // While it lives, the process may map this many bytes more than it maps
 // now (the soft address-space limit); the earlier limit comes back after.
@@ -451,7 +421,7 @@ void TAppFaults::loadFailureKeepsPicture()
 #endif
         // 1 GiB of pixels claimed in 1,080 bytes, with 1.5 GiB of address
         // space left: they would fit, but leave too little for the rest.
-        input = QStringLiteral(GLYPHCUT_TEST_DATA "/rle8-claims-32768x32768.bmp");
+        input = TestSupport::TestData("rle8-claims-32768x32768.bmp");
         expected << Box(PlatformMessages::SOutOfResources);
     } else {
         input = FScratch.filePath("huge-claim.bmp");

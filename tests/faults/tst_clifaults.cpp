@@ -8,9 +8,9 @@
 #include "TBitmap.h"
 #include "TChildProcess.h"
 #include "TScratchMount.h"
+#include "TestFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,18 +33,18 @@
 
 namespace {
 
-const QString SampleSheet = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
+using TestSupport::HiddenFiles;
+using TestSupport::Put16;
+using TestSupport::Put32;
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
+
+const QString SampleSheet = TestSupport::SampleSheet();
 
 QByteArray Report(const char* message, const QString& path = QString())
 {
     const std::string text = path.isNull() ? std::string(message) : Format(message, path.toStdString());
     return "glyphcut-convert: " + QByteArray::fromStdString(text) + "\n";
-}
-
-void Put16(QByteArray& bytes, int at, unsigned value)
-{
-    bytes[at] = char(value & 0xFF);
-    bytes[at + 1] = char((value >> 8) & 0xFF);
 }
 
 // A 16-colour, 8-bit picture as the writer makes it: 14 + 40 header bytes,
@@ -103,19 +103,6 @@ bool RunsAsRoot()
 }
 
 constexpr uid_t NobodyId = 65534;
-
-// Hidden files under a folder: temporary files left behind.
-QStringList HiddenFiles(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileName().startsWith(u'.'))
-            found << path;
-    }
-    return found;
-}
 
 bool HasHiddenFile(const QString& folder)
 {
@@ -560,7 +547,7 @@ void TCliFaults::claimBeyondMemory()
 #endif
     TChildProcess child = Convert();
     child.SetAddressSpaceLimit(std::uint64_t(3) << 29);
-    QVERIFY2(child.Run({QStringLiteral(GLYPHCUT_TEST_DATA "/rle8-claims-32768x32768.bmp")}), qPrintable(child.Error()));
+    QVERIFY2(child.Run({TestSupport::TestData("rle8-claims-32768x32768.bmp")}), qPrintable(child.Error()));
     QCOMPARE(child.StandardError(), Report(PlatformMessages::SOutOfResources));
     QCOMPARE(child.ExitCode(), 1);
     QVERIFY(child.StandardOutput().isEmpty());
@@ -585,7 +572,7 @@ void TCliFaults::readsNoFurtherThanThePicture()
     QFETCH(QString, fixture);
     const QString input = FScratch.filePath("followed-by-zeros-" + fixture);
     QFile::remove(input);
-    QVERIFY(QFile::copy(QStringLiteral(GLYPHCUT_TEST_DATA "/") + fixture, input));
+    QVERIFY(QFile::copy(TestSupport::TestData(fixture), input));
     {
         QFile file(input);
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));

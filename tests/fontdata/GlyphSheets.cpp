@@ -3,17 +3,14 @@
 #include "SheetFixtures.h"
 #include "TBitmap.h"
 
-#include <string>
+#include <memory>
 
 namespace GlyphSheets {
 
 bool SampleInk(int k, int x, int y)
 {
-    static const TBitmap* const bitmap = [] {
-        auto* loaded = new TBitmap;
-        loaded->LoadFromFile(std::string(GLYPHCUT_TEST_DATA) + "/sample-sheet-8x16.bmp");
-        return loaded;
-    }();
+    static const std::unique_ptr<TPicture> sample = SheetFixtures::SampleSheet();
+    const TBitmap* const bitmap = sample->AsBitmap();
     return (bitmap->Pixel((k % 128) / 8 * 8 + x, (k % 8) * 16 + y) & 0xFFFFFF) != 0;
 }
 

@@ -85,4 +85,11 @@ std::string Binary(unsigned value, int digits)
     return text;
 }
 
+std::unique_ptr<TPicture> SampleSheet()
+{
+    auto picture = std::make_unique<TPicture>();
+    picture->Bitmap().LoadFromFile(std::string(GLYPHCUT_TEST_DATA) + "/sample-sheet-8x16.bmp");
+    return picture;
+}
+
 }

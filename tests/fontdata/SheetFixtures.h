@@ -32,4 +32,7 @@ std::vector<std::string> Reference(const TPicture* picture, int cellWidth, int c
 
 std::string Binary(unsigned value, int digits);
 
+// The sample sheet of tests/data, loaded.
+std::unique_ptr<TPicture> SampleSheet();
+
 }

@@ -3,6 +3,7 @@
 // no size can be told.
 
 #include "GlyphSheets.h"
+#include "PictureMakers.h"
 #include "SheetFixtures.h"
 #include "TBitmap.h"
 #include "TCellSizeGuess.h"
@@ -14,22 +15,7 @@
 
 using namespace GlyphSheets;
 
-using TPictureMaker = std::function<std::shared_ptr<TPicture>()>;
-Q_DECLARE_METATYPE(TPictureMaker)
-
 namespace {
-
-TPictureMaker Maker(std::function<std::unique_ptr<TPicture>()> make)
-{
-    return [make] { return std::shared_ptr<TPicture>(make()); };
-}
-
-std::unique_ptr<TPicture> SampleSheet()
-{
-    auto picture = std::make_unique<TPicture>();
-    picture->Bitmap().LoadFromFile(std::string(GLYPHCUT_TEST_DATA) + "/sample-sheet-8x16.bmp");
-    return picture;
-}
 
 // Unifont's mix: half-width glyphs in the left half of a 16 x 16 cell,
 // full-width ones drawn twice as wide; two rows of margin above.
@@ -83,7 +69,7 @@ void TCellSizeGuessTest::guess_data()
     QTest::addColumn<int>("y");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("sample sheet, 8 x 16") << Maker(SampleSheet) << 8 << 16 << QString();
+    QTest::newRow("sample sheet, 8 x 16") << Maker(SheetFixtures::SampleSheet) << 8 << 16 << QString();
     QTest::newRow("unifont-like plane, half and full width")
         << Maker([] { return MonoCells(32, 16, 16, 16, UnifontInk); }) << 16 << 16 << QString();
     QTest::newRow("unifont-like plane, dots in a blank frame")

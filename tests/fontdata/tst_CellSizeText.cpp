@@ -5,7 +5,7 @@
 #include "SheetFixtures.h"
 #include "SysUtils.h"
 #include "TFontConverter.h"
-#include "TTestHost.h"
+#include "TRecordingHost.h"
 
 #include <QtTest>
 
@@ -87,7 +87,7 @@ void TCellSizeTextTest::integerRules()
     // The same text as X Size, then as Y Size, of a 24 x 24 picture.
     const auto picture = SheetFixtures::TrueColour(24, 24, pf24bit, [](int x, int y) { return (x ^ y) & 1 ? clWhite : clBlack; });
     for (const bool asX : {true, false}) {
-        TTestHost host;
+        TRecordingHost host;
         host.CurrentPicture = picture.get();
         (asX ? host.XText : host.YText) = typed;
         host.Lines.AppendLines("before\n");

@@ -2,10 +2,11 @@
 // its failures, cancelling, and how often it lets the host dispatch.
 
 #include "EPlatformError.h"
+#include "PictureMakers.h"
 #include "SheetFixtures.h"
 #include "SysUtils.h"
 #include "TFontConverter.h"
-#include "TTestHost.h"
+#include "TRecordingHost.h"
 #include "TextLists.h"
 
 #include <QtTest>
@@ -17,17 +18,9 @@
 
 using namespace SheetFixtures;
 
-using TPictureMaker = std::function<std::shared_ptr<TPicture>()>;
-Q_DECLARE_METATYPE(TPictureMaker)
-
 namespace {
 
 constexpr const char* CancelLine = "Conversion cancelled at user's request.";
-
-TPictureMaker Maker(std::function<std::unique_ptr<TPicture>()> make)
-{
-    return [make] { return std::shared_ptr<TPicture>(make()); };
-}
 
 TPictureMaker NoPicture()
 {
@@ -42,7 +35,7 @@ TColor Speckle(int x, int y)
 }
 
 // Runs a conversion; the message of the error it ends with, if any.
-QString RunOn(TTestHost& host, std::chrono::nanoseconds interval = std::chrono::milliseconds(10))
+QString RunOn(TRecordingHost& host, std::chrono::nanoseconds interval = std::chrono::milliseconds(10))
 {
     TFontConverter converter(host);
     converter.SetDispatchInterval(interval);
@@ -255,7 +248,7 @@ void TFontConverterTest::edgeCases()
 
     const std::shared_ptr<TPicture> held = picture();
     for (const auto interval : {std::chrono::nanoseconds(std::chrono::milliseconds(10)), std::chrono::nanoseconds(0)}) {
-        TTestHost host;
+        TRecordingHost host;
         host.XText = xText.toStdString();
         host.YText = yText.toStdString();
         host.Source = source.toStdString();
@@ -339,7 +332,7 @@ void TFontConverterTest::failures()
     QFETCH(QString, text);
 
     const std::shared_ptr<TPicture> held = picture();
-    TTestHost host;
+    TRecordingHost host;
     host.XText = xText.toStdString();
     host.YText = yText.toStdString();
     host.CurrentPicture = held.get();
@@ -351,7 +344,7 @@ void TFontConverterTest::failures()
         const std::string changed = yTextAtEnd.toStdString();
         if (changedWhileRunning) {
             interval = std::chrono::nanoseconds(0);
-            host.OnProcessMessages = [changed](TTestHost& h) {
+            host.OnProcessMessages = [changed](TRecordingHost& h) {
                 if (h.ProcessMessagesCalls == 200)
                     h.YText = changed;
             };
@@ -399,9 +392,9 @@ void TFontConverterTest::cancel()
     QFETCH(int, rowsKept);
 
     const auto picture = TrueColour(16, 32, pf24bit, Speckle);
-    TTestHost host;
+    TRecordingHost host;
     host.CurrentPicture = picture.get();
-    host.OnProcessMessages = [cancelAt](TTestHost& h) {
+    host.OnProcessMessages = [cancelAt](TRecordingHost& h) {
         if (h.ProcessMessagesCalls == std::uint64_t(cancelAt))
             h.CancelFlag = true;
     };
@@ -460,12 +453,12 @@ void TFontConverterTest::cancelBatched()
     QFETCH(int, rowsKept);
 
     const auto picture = TrueColour(width, height, pf24bit, Speckle);
-    TTestHost host;
+    TRecordingHost host;
     host.XText = std::to_string(cellWidth);
     host.YText = std::to_string(cellHeight);
     host.CurrentPicture = picture.get();
     host.CancelFlag = cancelAt == 0;
-    host.OnProcessMessages = [cancelAt](TTestHost& h) {
+    host.OnProcessMessages = [cancelAt](TRecordingHost& h) {
         if (h.ProcessMessagesCalls == std::uint64_t(cancelAt))
             h.CancelFlag = true;
     };
@@ -494,10 +487,10 @@ void TFontConverterTest::cancelBatched()
 void TFontConverterTest::zeroIntervalDispatchesBeforeEveryPixel()
 {
     const auto picture = TrueColour(100, 40, pf24bit, Speckle);
-    TTestHost host;
+    TRecordingHost host;
     host.CurrentPicture = picture.get();
     std::vector<std::size_t> appendedBefore;
-    host.OnProcessMessages = [&appendedBefore](TTestHost& h) { appendedBefore.push_back(h.Appended.size()); };
+    host.OnProcessMessages = [&appendedBefore](TRecordingHost& h) { appendedBefore.push_back(h.Appended.size()); };
     QCOMPARE(RunOn(host, std::chrono::nanoseconds(0)), QString());
 
     // 24 cells of 8 x 16 pixels; the ignored pixels are not visited.
@@ -522,9 +515,9 @@ void TFontConverterTest::pictureReplacedDuringRun()
     // and the second cell column has only one cell row now.
     const auto first = TrueColour(16, 32, pf24bit, [](int, int) { return clBlack; });
     const auto second = TrueColour(16, 16, pf24bit, [](int, int) { return clWhite; });
-    TTestHost host;
+    TRecordingHost host;
     host.CurrentPicture = first.get();
-    host.OnProcessMessages = [&second](TTestHost& h) {
+    host.OnProcessMessages = [&second](TRecordingHost& h) {
         if (h.ProcessMessagesCalls == 129)
             h.CurrentPicture = second.get();
     };
@@ -549,10 +542,10 @@ void TFontConverterTest::pictureReplacedBetweenWholeCells()
     };
     const auto first = oneBit(128, true);
     const auto second = oneBit(64, false);
-    TTestHost host;
+    TRecordingHost host;
     host.XText = "16";
     host.CurrentPicture = first.get();
-    host.OnProcessMessages = [&second](TTestHost& h) { h.CurrentPicture = second.get(); };
+    host.OnProcessMessages = [&second](TRecordingHost& h) { h.CurrentPicture = second.get(); };
     QCOMPARE(RunOn(host, std::chrono::nanoseconds(1)), QString());
     QVERIFY(host.ProcessMessagesCalls > 0);
 
@@ -597,7 +590,7 @@ void TFontConverterTest::wholePlaneSheet()
         }
     }
 
-    TTestHost host;
+    TRecordingHost host;
     host.CurrentPicture = picture.get();
     host.XText = "16";
     host.YText = " 16";

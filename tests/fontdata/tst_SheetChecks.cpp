@@ -3,6 +3,7 @@
 
 #include "EPlatformError.h"
 #include "GlyphSheets.h"
+#include "PictureMakers.h"
 #include "SheetFixtures.h"
 #include "TBitmap.h"
 #include "TSheetChecks.h"
@@ -14,15 +15,7 @@
 
 using namespace GlyphSheets;
 
-using TPictureMaker = std::function<std::shared_ptr<TPicture>()>;
-Q_DECLARE_METATYPE(TPictureMaker)
-
 namespace {
-
-TPictureMaker Maker(std::function<std::unique_ptr<TPicture>()> make)
-{
-    return [make] { return std::shared_ptr<TPicture>(make()); };
-}
 
 // Every glyph different and none empty: a sample glyph with its number
 // written in binary along the bottom row.
@@ -194,11 +187,7 @@ void TSheetChecksTest::findings_data()
     QTest::newRow("empty picture") << Maker([] { return std::make_unique<TPicture>(); }) << 8 << 16
                                    << QStringList{"!strips 0 at -1 (-1,-1) pixel 0,0"};
     QTest::newRow("the sample sheet: 34 empty cells, the 32 below the space, the space and 127")
-        << Maker([] {
-               auto picture = std::make_unique<TPicture>();
-               picture->Bitmap().LoadFromFile(std::string(GLYPHCUT_TEST_DATA) + "/sample-sheet-8x16.bmp");
-               return picture;
-           })
+        << Maker(SheetFixtures::SampleSheet)
         << 8 << 16 << QStringList{"empty 34 at 0 (0,0) pixel 0,0"};
 }
 

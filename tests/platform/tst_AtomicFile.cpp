@@ -4,6 +4,8 @@
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TAtomicFile.h"
+#include "TFileUserNobody.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,13 +14,12 @@
 #include <QtTest>
 
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uid_t NobodyId = 65534;
+constexpr uid_t NobodyId = TFileUserNobody::NobodyId;
 const QByteArray Earlier = "earlier content\n";
 const QByteArray Bytes = "new bytes\r\n";
 
@@ -27,23 +28,20 @@ std::string Native(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
 
 struct stat StatOf(const QString& name)
 {
     struct stat info {};
     ::lstat(Native(name).c_str(), &info);
     return info;
+}
+
+// The file of the "shared memory" case, outside the case's folder.
+QString SharedMemoryFile()
+{
+    return QStringLiteral("/dev/shm/glyphcut-test-%1.gly").arg(::getpid());
 }
 
 // Hidden names in a folder: a temporary file that stayed behind.
@@ -55,27 +53,6 @@ QStringList Hidden(const QString& folder)
             names << name;
     return names;
 }
-
-// Files are opened as "nobody" while it lives, when the test runs as root.
-class TFileUserNobody {
-public:
-    explicit TFileUserNobody(bool active)
-        : FActive(active && ::geteuid() == 0)
-    {
-        if (FActive)
-            ::setfsuid(NobodyId);
-    }
-    ~TFileUserNobody()
-    {
-        if (FActive)
-            ::setfsuid(0);
-    }
-    TFileUserNobody(const TFileUserNobody&) = delete;
-    TFileUserNobody& operator=(const TFileUserNobody&) = delete;
-
-private:
-    bool FActive;
-};
 
 } // namespace
 
@@ -111,6 +88,8 @@ void TAtomicFileTest::init()
 
 void TAtomicFileTest::cleanup()
 {
+    // A case that failed half-way may leave its file in /dev/shm.
+    QFile::remove(SharedMemoryFile());
     if (!FDir)
         return;
     const QString path = FDir->path();
@@ -163,7 +142,7 @@ void TAtomicFileTest::rule()
     } else if (setup == "shared memory") {
         if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
             QSKIP("no /dev/shm to write here");
-        name = written = QStringLiteral("/dev/shm/glyphcut-test-%1.gly").arg(::getpid());
+        name = written = SharedMemoryFile();
         QVERIFY(WriteAll(name, Earlier + Earlier));
         QVERIFY(::chmod(Native(name).c_str(), permissions) == 0);
     } else {

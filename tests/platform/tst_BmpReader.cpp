@@ -2,11 +2,13 @@
 // compression, the colour table rules, and each refusal with its text, after
 // which the target still holds what it held before.
 
+#include "BitmapCompare.h"
 #include "BmpReader.h"
 #include "BmpWriter.h"
 #include "EPlatformError.h"
 #include "TBitmap.h"
 #include "TBmpBuilder.h"
+#include "TWorkingDirectory.h"
 
 #include <QtTest>
 
@@ -40,17 +42,6 @@ std::string WriteTemporary(const TBytes& bytes)
     return name;
 }
 
-bool SameBitmap(const TBitmap& a, const TBitmap& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()
-        || a.Palette() != b.Palette())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.BytesPerLine()) != 0)
-            return false;
-    return true;
-}
-
 // Loads from memory and from a file, which must give the same bitmap.
 std::unique_ptr<TBitmap> Load(const TBytes& bytes)
 {
@@ -58,7 +49,7 @@ std::unique_ptr<TBitmap> Load(const TBytes& bytes)
     TBmpReader::LoadFromBuffer(bytes.data(), bytes.size(), *bitmap);
     TBitmap fromFile;
     TBmpReader::LoadFromFile(WriteTemporary(bytes), fromFile);
-    if (!SameBitmap(*bitmap, fromFile))
+    if (!TestSupport::SameBitmap(*bitmap, fromFile))
         QTest::qFail("The file gave another bitmap than the same bytes in memory", __FILE__, __LINE__);
     return bitmap;
 }
@@ -918,7 +909,7 @@ void TestBmpReader::errors()
 
         // The target keeps the picture it held, untouched and unnotified.
         QCOMPARE(changes, 0);
-        QVERIFY(SameBitmap(target, before));
+        QVERIFY(TestSupport::SameBitmap(target, before));
     }
 }
 
@@ -926,8 +917,8 @@ void TestBmpReader::fileErrors()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString previousCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    const TWorkingDirectory inDir(dir.path());
+    QVERIFY(inDir.Entered());
     const QString base = QDir::current().absolutePath();
 
     auto error = [](const std::string& name, TBitmap& target) -> QString {
@@ -959,8 +950,6 @@ void TestBmpReader::fileErrors()
     QCOMPARE(Colours(loaded), SmallColours);
     QCOMPARE(error("text.bmp", loaded), QString(Invalid));
     QCOMPARE(Colours(loaded), SmallColours);
-
-    QVERIFY(QDir::setCurrent(previousCurrent));
 }
 
 void TestBmpReader::unreadableFile()

@@ -5,6 +5,7 @@
 #include "BmpWriter.h"
 #include "EPlatformError.h"
 #include "TBitmap.h"
+#include "TWorkingDirectory.h"
 
 #include <QtTest>
 
@@ -216,10 +217,9 @@ void TestBmpWriter::createErrors()
     QCOMPARE(SaveError(base.toStdString(), bitmap), "Cannot create file " + base);
 
     // A relative name is reported with its full path.
-    const QString previousCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(base));
+    const TWorkingDirectory inBase(base);
+    QVERIFY(inBase.Entered());
     QCOMPARE(SaveError("missing/x.bmp", bitmap), "Cannot create file " + base + "/missing/x.bmp");
-    QVERIFY(QDir::setCurrent(previousCurrent));
 }
 
 void TestBmpWriter::writeError()

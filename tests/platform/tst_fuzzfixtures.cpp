@@ -1,16 +1,17 @@
 // Inputs that the fuzzers found to break the reader once, each kept as it was
-// found. Every one loads the same from memory and from its file, down to the
-// padding bytes of the rows, and ends as noted.
+// found in tests/data as fuzz-*. Every one loads the same from memory and from
+// its file, down to the padding bytes of the rows, and ends as noted here; a
+// kept file without a note fails.
+#include "BitmapCompare.h"
 #include "BmpReader.h"
 #include "EPlatformError.h"
-#include "PlatformMessages.h"
 #include "TBitmap.h"
+#include "TestFiles.h"
 
-#include <QFile>
+#include <QDir>
 #include <QTest>
 
-#include <cstring>
-#include <vector>
+#include <map>
 
 namespace {
 
@@ -25,12 +26,20 @@ TOutcome Outcome(const TBitmap& bitmap, const QString& error)
     return error.isEmpty() ? TOutcome{QString(), bitmap.Width(), bitmap.Height()} : TOutcome{error};
 }
 
-QByteArray Rows(const TBitmap& bitmap)
+// What each kept input must end as, by file name.
+const std::map<QString, TOutcome>& Expected()
 {
-    QByteArray bytes;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(bitmap.ScanLine(y)), qsizetype(bitmap.BytesPerLine()));
-    return bytes;
+    static const std::map<QString, TOutcome> outcomes = {
+        // 24 bits, 1 x 3, top-down, whose row padding in the file is not
+        // zero: read from the file, the padding came along into the bitmap.
+        {QStringLiteral("fuzz-file-row-padding.bmp"), {QString(), 1, 3}},
+    };
+    return outcomes;
+}
+
+QStringList KeptInputs()
+{
+    return QDir(TestSupport::TestData(QString())).entryList({QStringLiteral("fuzz-*")}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -39,31 +48,48 @@ class TFuzzFixtures : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyNoteHasItsFile();
     void fileAndMemoryAgree_data();
     void fileAndMemoryAgree();
 };
 
+// A note whose file is gone would check nothing.
+void TFuzzFixtures::everyNoteHasItsFile()
+{
+    const QStringList kept = KeptInputs();
+    for (const auto& [name, outcome] : Expected())
+        QVERIFY2(kept.contains(name), qPrintable(name + " is noted but not in tests/data"));
+}
+
 void TFuzzFixtures::fileAndMemoryAgree_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("noted");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    // 24 bits, 1 x 3, top-down, whose row padding in the file is not zero:
-    // read from the file, the padding came along into the bitmap.
-    QTest::newRow("row padding of the file") << "fuzz-file-row-padding.bmp" << QString() << 1 << 3;
+    const QStringList kept = KeptInputs();
+    QVERIFY2(!kept.isEmpty(), "no fuzz-* files in tests/data");
+    for (const QString& name : kept) {
+        const auto found = Expected().find(name);
+        const bool noted = found != Expected().end();
+        const TOutcome outcome = noted ? found->second : TOutcome{};
+        QTest::newRow(qPrintable(name)) << name << noted << outcome.Error << outcome.Width << outcome.Height;
+    }
 }
 
 void TFuzzFixtures::fileAndMemoryAgree()
 {
     QFETCH(QString, name);
+    QFETCH(bool, noted);
     QFETCH(QString, error);
     QFETCH(int, width);
     QFETCH(int, height);
-    const QString path = QStringLiteral(GLYPHCUT_TEST_DATA "/") + name;
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-    const QByteArray bytes = file.readAll();
+    if (!noted)
+        QFAIL(qPrintable(name + " has no expected outcome in tst_fuzzfixtures.cpp"));
+    const QString path = TestSupport::TestData(name);
+    const QByteArray bytes = TestSupport::ReadAll(path);
+    QVERIFY2(bytes != "<unreadable>", qPrintable(path));
 
     TBitmap fromMemory;
     QString memoryError;
@@ -88,7 +114,7 @@ void TFuzzFixtures::fileAndMemoryAgree()
     QCOMPARE(fileError, memoryError);
     QCOMPARE(fromFile.PixelFormat(), fromMemory.PixelFormat());
     QCOMPARE(fromFile.Palette(), fromMemory.Palette());
-    QCOMPARE(Rows(fromFile), Rows(fromMemory));
+    QCOMPARE(TestSupport::RowBytes(fromFile), TestSupport::RowBytes(fromMemory));
 
     // Nothing past the last pixel of a row: the padding is zero.
     const std::size_t used = (std::size_t(fromMemory.Width()) * TBitmap::BitsPerPixel(fromMemory.PixelFormat()) + 7) / 8;

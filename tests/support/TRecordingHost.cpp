@@ -1,13 +1,13 @@
-#include "TTestHost.h"
+#include "TRecordingHost.h"
 
 #include <utility>
 
-std::string TTestHost::XSizeText()
+std::string TRecordingHost::XSizeText()
 {
     return XText;
 }
 
-std::string TTestHost::YSizeText()
+std::string TRecordingHost::YSizeText()
 {
     ++YSizeTextCalls;
     if (YSizeTextCalls > 1 && YTextAtEnd)
@@ -15,56 +15,61 @@ std::string TTestHost::YSizeText()
     return YText;
 }
 
-std::string TTestHost::SourceFileName()
+std::string TRecordingHost::SourceFileName()
 {
     return Source;
 }
 
-const TPicture* TTestHost::Picture()
+const TPicture* TRecordingHost::Picture()
 {
     return CurrentPicture;
 }
 
-bool TTestHost::TakeCancelRequest()
+bool TRecordingHost::TakeCancelRequest()
 {
     return std::exchange(CancelFlag, false);
 }
 
-void TTestHost::SetCancelEnabled(bool enabled)
+void TRecordingHost::SetCancelEnabled(bool enabled)
 {
     CancelEnabledLog.push_back(enabled);
 }
 
-void TTestHost::ClearLines()
+void TRecordingHost::ClearLines()
 {
     Lines.Clear();
 }
 
-void TTestHost::AppendLines(std::string_view lines)
+void TRecordingHost::AppendLines(std::string_view lines)
 {
     Appended.emplace_back(lines);
     Lines.AppendLines(lines);
 }
 
-void TTestHost::SetLine(std::size_t index, std::string_view text)
+void TRecordingHost::SetLine(std::size_t index, std::string_view text)
 {
     Lines.SetLine(index, text);
 }
 
-void TTestHost::ProcessMessages()
+void TRecordingHost::ProcessMessages()
 {
     ++ProcessMessagesCalls;
     if (OnProcessMessages)
         OnProcessMessages(*this);
 }
 
-void TTestHost::Progress(std::uint64_t cellsDone, std::uint64_t cellsTotal)
+void TRecordingHost::Progress(std::uint64_t cellsDone, std::uint64_t cellsTotal)
 {
     LastCellsDone = cellsDone;
     LastCellsTotal = cellsTotal;
 }
 
-void TTestHost::ResetLog()
+bool TRecordingHost::CancelEnabled() const
+{
+    return !CancelEnabledLog.empty() && CancelEnabledLog.back();
+}
+
+void TRecordingHost::ResetLog()
 {
     CancelEnabledLog.clear();
     Appended.clear();

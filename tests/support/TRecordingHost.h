@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// A conversion host that records what the run does and lets a test step in
-// where the desktop would dispatch events.
-class TTestHost : public TConvertHost {
+// A conversion host that records what the run does and lets a test or the
+// fuzzer step in where the desktop would dispatch events. Pure C++: the fuzz
+// project builds it without Qt.
+class TRecordingHost : public TConvertHost {
 public:
     std::string XText = "8";
     std::string YText = "16";
@@ -22,7 +23,7 @@ public:
     bool CancelFlag = false;
     std::vector<bool> CancelEnabledLog;
     // Called inside every ProcessMessages; the count comes first.
-    std::function<void(TTestHost&)> OnProcessMessages;
+    std::function<void(TRecordingHost&)> OnProcessMessages;
 
     TFontLines Lines;
     std::vector<std::string> Appended;
@@ -42,6 +43,9 @@ public:
     void SetLine(std::size_t index, std::string_view text) override;
     void ProcessMessages() override;
     void Progress(std::uint64_t cellsDone, std::uint64_t cellsTotal) override;
+
+    // The state the run left the Cancel button in (false before any call).
+    bool CancelEnabled() const;
 
     // Forgets what was recorded, keeps the text and the settings.
     void ResetLog();
