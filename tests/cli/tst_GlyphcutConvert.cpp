@@ -3,6 +3,7 @@
 
 #include "ProgramRun.h"
 #include "TBitmap.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -16,6 +17,8 @@
 namespace {
 
 using TResult = TestSupport::TProgramResult;
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
 
 TResult RunConvert(const QStringList& arguments, const QString& workingDirectory = QString())
 {
@@ -60,21 +63,6 @@ QByteArray Expected(const QString& source, int cellWidth, int cellHeight, const 
            "# See https://glyphcut.org for more info\r\n"
            "# Converted from " + source.toUtf8() + "\r\n"
         + QByteArray::number(glyphs) + "\r\n" + heightText + "\r\n" + body;
-}
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(cannot read " + fileName.toUtf8() + ")";
-    return file.readAll();
-}
-
-void WriteAll(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
 } // namespace
@@ -273,8 +261,8 @@ void TGlyphcutConvertTest::failures()
 
     const QString dir = FDir->path();
     const QString out = FDir->filePath("out.gly");
-    WriteAll(FDir->filePath("text.bmp"), "This is not a picture.\n");
-    WriteAll(out, "previous result\r\n");
+    QVERIFY(WriteAll(FDir->filePath("text.bmp"), "This is not a picture.\n"));
+    QVERIFY(WriteAll(out, "previous result\r\n"));
     for (QString& argument : arguments) {
         argument.replace("@out", out);
         argument.replace("@in", FSheet);
@@ -295,7 +283,7 @@ void TGlyphcutConvertTest::failures()
 void TGlyphcutConvertTest::replacesExistingFile()
 {
     const QString out = FDir->filePath("out.gly");
-    WriteAll(out, QByteArray(100000, 'x'));
+    QVERIFY(WriteAll(out, QByteArray(100000, 'x')));
     QVERIFY(::chmod(out.toLocal8Bit().constData(), 0640) == 0);
 
     const TResult result = RunConvert({"-o", out, FSheet});

@@ -3,6 +3,7 @@
 
 #include "ProgramRun.h"
 #include "TBitmap.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -33,11 +34,6 @@ void SaveSheet(const QString& fileName, bool grey)
     if (grey)
         bitmap.SetPixel(2, 20, RGB(30, 30, 30));
     bitmap.SaveToFile(fileName.toStdString());
-}
-
-QString Sample()
-{
-    return QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
 }
 
 } // namespace
@@ -73,7 +69,7 @@ void TSheetCommandsTest::commands_data()
     QTest::addColumn<QString>("errors");
 
     QTest::newRow("check, notes alone keep 0")
-        << QStringList{"--check", Sample()} << 0
+        << QStringList{"--check", TestSupport::SampleSheet()} << 0
         << QStringList{"picture: 128 x 128 pixels, 1 bit per pixel, 2 palette entries",
                "cells: 16 across, 8 down, 128 glyphs of 8 x 16 pixels", "colours: 2",
                "note: 34 glyphs are empty: all \"0\" or all \"1\"; first at glyph 0 (cell column 0, row 0), pixel 0, 0"}
@@ -97,7 +93,7 @@ void TSheetCommandsTest::commands_data()
                "warning: The cells do not fill the picture; ignored: the 1 pixel column on the right; first at pixel 15, 0",
                "note: 1 glyph is an exact copy of an earlier one; the first: glyph 3 repeats glyph 2; first at glyph 3 (cell column 1, row 1), pixel 5, 16"}
         << QString();
-    QTest::newRow("guess") << QStringList{"--guess", Sample()} << 0 << QStringList{"-x 8 -y 16"} << QString();
+    QTest::newRow("guess") << QStringList{"--guess", TestSupport::SampleSheet()} << 0 << QStringList{"-x 8 -y 16"} << QString();
     QTest::newRow("no guess gives 3") << QStringList{"--guess", "@dir/blank.bmp"} << 3
                                       << QStringList{"no guess: the picture has no ink: every pixel has about the colour of the background"}
                                       << QString();

@@ -1,27 +1,11 @@
 #include "ExportFixture.h"
 
-#include <QFile>
-
 namespace ExportFixture {
 
 TResult Run(const QString& program, const QStringList& arguments, const QByteArray& input,
     const QString& workingDirectory)
 {
     return TestSupport::RunProgram(program, arguments, input, workingDirectory);
-}
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(cannot read " + fileName.toUtf8() + ")";
-    return file.readAll();
-}
-
-bool WriteAll(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QByteArray GlyText(const std::vector<QStringList>& glyphs, const QByteArray& heightText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,8 +20,8 @@ using TResult = TestSupport::TProgramResult;
 TResult Run(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray(),
     const QString& workingDirectory = QString());
 
-QByteArray ReadAll(const QString& fileName);
-bool WriteAll(const QString& fileName, const QByteArray& bytes);
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
 
 // A font data text as glyphcut-convert writes it, with CR LF.
 QByteArray GlyText(const std::vector<QStringList>& glyphs, const QByteArray& heightText = QByteArray());

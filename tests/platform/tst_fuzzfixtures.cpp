@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <map>
@@ -88,8 +89,8 @@ void TFuzzFixtures::fileAndMemoryAgree()
     if (!noted)
         QFAIL(qPrintable(name + " has no expected outcome in tst_fuzzfixtures.cpp"));
     const QString path = TestSupport::TestData(name);
+    QVERIFY2(QFileInfo(path).isReadable(), qPrintable(path));
     const QByteArray bytes = TestSupport::ReadAll(path);
-    QVERIFY2(bytes != "<unreadable>", qPrintable(path));
 
     TBitmap fromMemory;
     QString memoryError;

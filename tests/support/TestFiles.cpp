@@ -19,13 +19,15 @@ QString SampleSheet()
 QByteArray ReadAll(const QString& fileName)
 {
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    if (!file.open(QIODevice::ReadOnly))
+        return "(cannot read " + fileName.toUtf8() + ")";
+    return file.readAll();
 }
 
 bool WriteAll(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 void Put16(QByteArray& bytes, int at, unsigned value)

@@ -14,9 +14,9 @@ QString TestData(const QString& name);
 // The sample sheet: 128 x 128 pixels of 8 x 16 cells, 2181 lines of text.
 QString SampleSheet();
 
-// The whole file, or "<unreadable>" when it cannot be opened.
+// The whole file, or "(cannot read NAME)" when it cannot be opened.
 QByteArray ReadAll(const QString& fileName);
-// True when every byte was written.
+// Makes or truncates the file; true when every byte was written.
 bool WriteAll(const QString& fileName, const QByteArray& bytes);
 
 // Little-endian fields into bytes that are already long enough.
