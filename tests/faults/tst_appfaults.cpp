@@ -41,7 +41,6 @@
 namespace {
 
 using TestSupport::HiddenFiles;
-using TestSupport::Put32;
 using TestSupport::ReadAll;
 using TestSupport::WriteAll;
 
@@ -52,22 +51,6 @@ QString Box(const char* message, const QString& path = QString())
 {
     const std::string text = path.isNull() ? std::string(message) : Format(message, path.toStdString());
     return TApplicationErrors::BoxText(QString::fromStdString(text));
-}
-
-// Headers that claim 16000 x 16000 pixels of 24 bits (768 MB), and 16 bytes.
-QByteArray HugeClaim()
-{
-    QByteArray bytes(14 + 40 + 16, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put32(bytes, 2, std::uint32_t(bytes.size()));
-    Put32(bytes, 10, 14 + 40);
-    Put32(bytes, 14, 40);
-    Put32(bytes, 18, 16000);
-    Put32(bytes, 22, 16000);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    return bytes;
 }
 
 std::uint64_t PeakResidentBytes()
@@ -195,9 +178,8 @@ void TAppFaults::saveOntoFullDisk()
 {
     QFETCH(bool, earlier);
     const QString folder = FScratch.filePath("full");
-    QVERIFY(QDir().mkpath(folder));
     TScratchMount disk;
-    if (!disk.Mount(folder, 64 * 1024))
+    if (!MountSmallDisk(disk, folder))
         QSKIP(qPrintable("a small file system is needed to fill up: " + disk.Error()));
 
     TfmMain window;
@@ -205,20 +187,14 @@ void TAppFaults::saveOntoFullDisk()
     Converted(window);
 
     const QString target = folder + "/font.gly";
-    const QByteArray before = EarlierFontData;
     if (earlier)
-        QVERIFY(WriteAll(target, before));
+        QVERIFY(WriteAll(target, EarlierFontData));
     QVERIFY2(disk.Fill(), qPrintable(disk.Error()));
 
     Choose(target);
     Click(window, "btSave");
     QCOMPARE(FBoxes, QStringList{Box(PlatformMessages::SWriteError)});
-    if (earlier)
-        QCOMPARE(ReadAll(target), before);
-    else
-        QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-        FullDiskFilesAfterFailedSave(earlier));
+    QCOMPARE(FullDiskState(folder), FullDiskStateAfterFailedSave(earlier));
     // The text is still there to be saved elsewhere.
     QCOMPARE(window.LineCount(), 2181);
 }
@@ -425,7 +401,8 @@ void TAppFaults::loadFailureKeepsPicture()
         expected << Box(PlatformMessages::SOutOfResources);
     } else {
         input = FScratch.filePath("huge-claim.bmp");
-        QVERIFY(WriteAll(input, HugeClaim()));
+        // 16000 x 16000 pixels of 24 bits (768 MB) claimed in 70 bytes.
+        QVERIFY(WriteAll(input, ClaimFile(16000, 16000, 24)));
     }
 
     const std::uint64_t peakBefore = PeakResidentBytes();

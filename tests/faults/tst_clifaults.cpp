@@ -34,8 +34,6 @@
 namespace {
 
 using TestSupport::HiddenFiles;
-using TestSupport::Put16;
-using TestSupport::Put32;
 using TestSupport::ReadAll;
 using TestSupport::WriteAll;
 
@@ -60,41 +58,6 @@ QByteArray PaletteFile()
     bitmap.SetPalette(palette);
     const auto bytes = TBmpWriter::Encode(bitmap);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-// Headers only, claiming width x height at the given depth, and a few bytes
-// of pixels.
-QByteArray ClaimFile(std::int32_t width, std::int32_t height, unsigned bits, std::uint32_t compression = 0)
-{
-    QByteArray bytes(14 + 40 + 16, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put32(bytes, 2, std::uint32_t(bytes.size()));
-    Put32(bytes, 10, 14 + 40);
-    Put32(bytes, 14, 40);
-    Put32(bytes, 18, std::uint32_t(width));
-    Put32(bytes, 22, std::uint32_t(height));
-    Put16(bytes, 26, 1);
-    Put16(bytes, 28, bits);
-    Put32(bytes, 30, compression);
-    if (bits <= 8)
-        Put32(bytes, 46, 1);
-    return bytes;
-}
-
-QByteArray CoreClaimFile(unsigned width, unsigned height, unsigned bits)
-{
-    QByteArray bytes(14 + 12 + 16, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put32(bytes, 2, std::uint32_t(bytes.size()));
-    Put32(bytes, 10, 14 + 12);
-    Put32(bytes, 14, 12);
-    Put16(bytes, 18, width);
-    Put16(bytes, 20, height);
-    Put16(bytes, 22, 1);
-    Put16(bytes, 24, bits);
-    return bytes;
 }
 
 bool RunsAsRoot()
@@ -192,27 +155,19 @@ void TCliFaults::fullDiskKeepsEarlierFile()
 {
     QFETCH(bool, earlier);
     const QString folder = FScratch.filePath("full");
-    QVERIFY(QDir().mkpath(folder));
     TScratchMount disk;
-    if (!disk.Mount(folder, 64 * 1024))
+    if (!MountSmallDisk(disk, folder))
         QSKIP(qPrintable("a small file system is needed to fill up: " + disk.Error()));
-
     const QString target = folder + "/font.gly";
-    const QByteArray before = EarlierFontData;
     if (earlier)
-        QVERIFY(WriteAll(target, before));
+        QVERIFY(WriteAll(target, EarlierFontData));
     QVERIFY2(disk.Fill(), qPrintable(disk.Error()));
 
     TChildProcess child = Convert();
     QVERIFY2(child.Run({"-o", target, SampleSheet}), qPrintable(child.Error()));
     QCOMPARE(child.StandardError(), Report(PlatformMessages::SWriteError));
     QCOMPARE(child.ExitCode(), 1);
-    if (earlier)
-        QCOMPARE(ReadAll(target), before);
-    else
-        QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-        FullDiskFilesAfterFailedSave(earlier));
+    QCOMPARE(FullDiskState(folder), FullDiskStateAfterFailedSave(earlier));
 }
 
 void TCliFaults::fullStandardOutput()
