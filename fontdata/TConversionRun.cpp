@@ -1,9 +1,9 @@
 #include "TConversionRun.h"
 
+#include "CellSizeText.h"
 #include "EPlatformError.h"
 #include "FontDataFormat.h"
 #include "PlatformMessages.h"
-#include "SysUtils.h"
 #include "TBitmap.h"
 #include "TConvertHost.h"
 #include "TPicture.h"
@@ -22,15 +22,6 @@ constexpr unsigned ClockCheckPixels = 4096;
 
 // Pending rows are handed to the host at the latest when they grow past this.
 constexpr std::size_t MaxPendingBytes = std::size_t(256) << 10;
-
-// Cell sizes are 0..65535; anything else would once have wrapped silently.
-std::uint32_t CellSize(const std::string& text)
-{
-    const std::int32_t value = StrToInt(text);
-    if (value < 0 || value > 65535)
-        throw EPlatformError(Format(PlatformMessages::SCellSizeRange, text));
-    return std::uint32_t(value);
-}
 
 // Line 3 must stay one line whatever the file is called: a line break in the
 // name would push the glyph count and height off lines 4 and 5.
@@ -244,8 +235,8 @@ void TConversionRun::Execute()
 void TConversionRun::Start()
 {
     const std::string xText = FHost.XSizeText();
-    FCellWidth = CellSize(xText);
-    FCellHeight = CellSize(FHost.YSizeText());
+    FCellWidth = CellSizeFromText(xText);
+    FCellHeight = CellSizeFromText(FHost.YSizeText());
 
     FHost.ClearLines();
     FHost.AppendLines(std::string(FontDataFormat::HeaderLine1) + '\n' + FontDataFormat::HeaderLine2 + '\n'
@@ -401,7 +392,7 @@ void TConversionRun::Finish()
 
     FHost.SetCancelEnabled(false);
     const std::string yText = FHost.YSizeText();
-    const std::uint32_t finalHeight = CellSize(yText);
+    const std::uint32_t finalHeight = CellSizeFromText(yText);
     if (finalHeight == 0)
         throw EPlatformError(PlatformMessages::SDivByZero);
     FHost.SetLine(FontDataFormat::GlyphCountIndex, std::to_string(FRowCount / finalHeight));

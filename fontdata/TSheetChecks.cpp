@@ -1,8 +1,8 @@
 #include "TSheetChecks.h"
 
+#include "CellSizeText.h"
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
-#include "SysUtils.h"
 #include "TColourTally.h"
 #include "TSheetPixels.h"
 
@@ -73,12 +73,10 @@ bool TSheetReport::HasWarning() const
 
 std::uint32_t TSheetChecks::CellSize(const std::string& text)
 {
-    const std::int32_t value = StrToInt(text);
-    if (value < 0 || value > 65535)
-        throw EPlatformError(Format(PlatformMessages::SCellSizeRange, text));
+    const std::uint32_t value = CellSizeFromText(text);
     if (value == 0)
         throw EPlatformError(PlatformMessages::SDivByZero);
-    return std::uint32_t(value);
+    return value;
 }
 
 bool TSheetChecks::LooksBlack(TColor colour)

@@ -4,7 +4,6 @@
 // (see Format in SysUtils.h).
 namespace PlatformMessages {
 inline constexpr const char* SInvalidInteger = "'%s' is not a valid integer value";
-inline constexpr const char* SCellSizeRange = "'%s' is not a valid cell size: use 0 to 65535";
 inline constexpr const char* SDivByZero = "Division by zero";
 inline constexpr const char* SInvalidBitmap = "Bitmap image is not valid";
 inline constexpr const char* SFOpenError = "Cannot open file %s";
