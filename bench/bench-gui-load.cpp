@@ -2,9 +2,9 @@
 // how long each load takes and the longest pause in event dispatch meanwhile
 // (a timer that wants to fire every 5 ms). The file is read on a worker; what
 // remains of a pause is the window's own work with the new picture.
+#include "BenchWindow.h"
 #include "BmpWriter.h"
 #include "TApplication.h"
-#include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 
@@ -71,12 +71,9 @@ void WritePicture(const std::string& fileName, int side, int bits)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     TApplication application(argc, argv);
-    TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    };
+    ReportErrorBoxes("error box");
     QTemporaryDir dir;
     TfmMain window;
     window.show();

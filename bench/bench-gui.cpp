@@ -4,11 +4,11 @@
 // and 5 are written, with the longest pause in event dispatch. Then the
 // same window dispatching before every pixel and appending row by row, timed
 // over a fixed share of the rows and extrapolated.
+#include "BenchWindow.h"
 #include "BmpWriter.h"
 #include "ImageAspect.h"
 #include "Memo.h"
 #include "TApplication.h"
-#include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 
@@ -131,12 +131,9 @@ void BenchMemo()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     TApplication application(argc, argv);
-    TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    };
+    ReportErrorBoxes("error box");
 
     BenchMemo();
 

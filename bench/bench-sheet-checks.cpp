@@ -2,6 +2,7 @@
 // sheet given): the best of several runs of each.
 //   bench-sheet-checks [SHEET.bmp [X Y]]
 
+#include "BenchSheets.h"
 #include "EPlatformError.h"
 #include "TBitmap.h"
 #include "TCellSizeGuess.h"
@@ -30,25 +31,6 @@ double BestMilliseconds(F&& run)
     return best;
 }
 
-// The whole plane as make-glyph-sheet draws it, made in memory.
-void MakePlane(TBitmap& bitmap)
-{
-    bitmap.SetPixelFormat(pf1bit);
-    bitmap.SetSize(4096, 4096);
-    bitmap.SetPalette({clBlack, clWhite});
-    std::uint32_t seed = 0x2545F491;
-    for (int y = 0; y < 4096; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < 4096; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int cx = x % 16;
-            const int cy = y % 16;
-            const bool frame = cx == 0 || cy == 0 || cx == 15 || cy == 15;
-            if (!frame && (seed >> 29) < 3)
-                row[x >> 3] |= std::uint8_t(0x80u >> (x & 7));
-        }
-    }
-}
 
 } // namespace
 
@@ -65,7 +47,7 @@ int main(int argc, char** argv)
                 y = TSheetChecks::CellSize(argv[3]);
             }
         } else {
-            MakePlane(bitmap);
+            MakeGlyphPlane(bitmap);
         }
         std::size_t findings = 0;
         const double checks = BestMilliseconds([&] { findings = TSheetChecks::Run(&bitmap, x, y).Findings.size(); });

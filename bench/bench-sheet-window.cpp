@@ -3,11 +3,12 @@
 // double-click to its first frame, the checks included), and the longest
 // and the middle frame at each zoom over several scroll positions. A frame
 // here is a whole repaint of the view, the most a scroll or zoom asks for.
+#include "BenchSheets.h"
+#include "BenchWindow.h"
 #include "ImageAspect.h"
 #include "Memo.h"
 #include "SheetView.h"
 #include "TApplication.h"
-#include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 #include "fmSheet.h"
@@ -31,39 +32,19 @@ double Milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The plane as make-glyph-sheet draws it: a blank frame round random dots.
-void MakePlane(TBitmap& bitmap)
-{
-    bitmap.SetPixelFormat(pf1bit);
-    bitmap.SetSize(4096, 4096);
-    bitmap.SetPalette({clBlack, clWhite});
-    std::uint32_t seed = 0x2545F491;
-    for (int y = 0; y < 4096; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < 4096; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const bool frame = x % 16 == 0 || y % 16 == 0 || x % 16 == 15 || y % 16 == 15;
-            if (!frame && (seed >> 29) < 3)
-                row[x >> 3] |= std::uint8_t(0x80u >> (x & 7));
-        }
-    }
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     TApplication application(argc, argv);
-    TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
-        std::fprintf(stderr, "bench-sheet-window: %s\n", qPrintable(text));
-    };
+    ReportErrorBoxes("bench-sheet-window");
     QTemporaryDir dir;
     const QString sheetFile = dir.filePath(QStringLiteral("plane.bmp"));
     {
         TBitmap plane;
-        MakePlane(plane);
+        MakeGlyphPlane(plane);
         plane.SaveToFile(sheetFile.toStdString());
     }
 

@@ -2,10 +2,10 @@
 // CELL x CELL glyph-like cells (a frame of black, strokes of white).
 //   make-glyph-sheet OUT.bmp [WIDTH HEIGHT CELL]
 
+#include "BenchSheets.h"
 #include "EPlatformError.h"
 #include "TBitmap.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,21 +25,7 @@ int main(int argc, char** argv)
     }
     try {
         TBitmap bitmap;
-        bitmap.SetPixelFormat(pf1bit);
-        bitmap.SetSize(width, height);
-        bitmap.SetPalette({clBlack, clWhite});
-        std::uint32_t seed = 0x2545F491;
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* row = bitmap.ScanLine(y);
-            for (int x = 0; x < width; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int cx = x % cell;
-                const int cy = y % cell;
-                const bool frame = cx == 0 || cy == 0 || cx == cell - 1 || cy == cell - 1;
-                if (!frame && (seed >> 29) < 3)
-                    row[x >> 3] |= std::uint8_t(0x80u >> (x & 7));
-            }
-        }
+        MakeGlyphPlane(bitmap, width, height, cell);
         bitmap.SaveToFile(argv[1]);
     } catch (const EPlatformError& error) {
         std::fprintf(stderr, "make-glyph-sheet: %s\n", error.what());

@@ -10,7 +10,7 @@ GLYPHCUT_BUILD="$GLYPHCUT_ROOT/build"
 
 GLYPHCUT_PACKAGES=(
     build-essential cmake ninja-build
-    qt6-base-dev libgl-dev libbenchmark-dev
+    qt6-base-dev libgl-dev
     fontconfig fonts-dejavu-core fonts-liberation
     xvfb xauth openbox
     scdoc groff-base man-db appstream desktop-file-utils shared-mime-info
