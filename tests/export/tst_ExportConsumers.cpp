@@ -94,8 +94,24 @@ private slots:
     void bdfFont();
 
 private:
+    // A row of the cases whose program prints the glyphs it was built with.
+    struct TPrintCase {
+        QStringList Options;
+        bool Flipped = false;
+        QChar Ink;
+        bool Columns = false;
+        bool Lsb = false;
+        int First = 0;
+    };
+    static TPrintCase FetchPrintCase();
+
     void Need(const QString& program);
     QString WriteFixture(bool flipped);
+    // Exports the row's fixture with the arguments and the row's options.
+    void ExportTheFixture(const QStringList& arguments, const TPrintCase& row);
+    // Runs the program built as "print" and compares what it prints with the
+    // row's glyphs.
+    void ComparePrinted(const TPrintCase& row);
 
     std::unique_ptr<QTemporaryDir> FDir;
 };
@@ -119,6 +135,34 @@ QString TExportConsumersTest::WriteFixture(bool flipped)
     if (!WriteAll(name, GlyText(glyphs)))
         return QString();
     return name;
+}
+
+TExportConsumersTest::TPrintCase TExportConsumersTest::FetchPrintCase()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, flipped);
+    QFETCH(QString, ink);
+    QFETCH(bool, columns);
+    QFETCH(bool, lsb);
+    QFETCH(int, first);
+    return {options, flipped, ink.front(), columns, lsb, first};
+}
+
+void TExportConsumersTest::ExportTheFixture(const QStringList& arguments, const TPrintCase& row)
+{
+    const QString fixture = WriteFixture(row.Flipped);
+    QVERIFY(!fixture.isEmpty());
+    const TResult exported = Run(Export, arguments + QStringList{fixture} + row.Options);
+    QCOMPARE(exported.Errors, QByteArray());
+    QCOMPARE(exported.ExitCode, 0);
+}
+
+void TExportConsumersTest::ComparePrinted(const TPrintCase& row)
+{
+    const TResult printed = Run(FDir->filePath("print"), {});
+    QCOMPARE(printed.ExitCode, 0);
+    const std::vector<QStringList> glyphs = row.Flipped ? Flipped(FixtureGlyphs()) : FixtureGlyphs();
+    QCOMPARE(printed.Output, ExpectedPrint(glyphs, row.Ink, row.Columns, row.Lsb, row.First));
 }
 
 void TExportConsumersTest::cHeader_data()
@@ -151,29 +195,18 @@ void TExportConsumersTest::cHeader()
 {
     QFETCH(QString, compiler);
     QFETCH(QStringList, flags);
-    QFETCH(QStringList, options);
-    QFETCH(bool, flipped);
-    QFETCH(QString, ink);
-    QFETCH(bool, columns);
-    QFETCH(bool, lsb);
-    QFETCH(int, first);
+    const TPrintCase row = FetchPrintCase();
     Need(compiler);
 
-    const QString fixture = WriteFixture(flipped);
-    QVERIFY(!fixture.isEmpty());
-    const TResult exported
-        = Run(Export, QStringList({"-f", "c", "--name", "fix", "-o", FDir->filePath("glyphs.h"), fixture}) + options);
-    QCOMPARE(exported.Errors, QByteArray());
-    QCOMPARE(exported.ExitCode, 0);
+    ExportTheFixture({"-f", "c", "--name", "fix", "-o", FDir->filePath("glyphs.h")}, row);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(WriteAll(FDir->filePath("print.c"), CProgram));
 
     const TResult built = Run(compiler, flags + QStringList({"-o", "print", "print.c"}), {}, FDir->path());
     QVERIFY2(built.ExitCode == 0, built.Errors.constData());
     QCOMPARE(built.Errors, QByteArray());
-    const TResult printed = Run(FDir->filePath("print"), {});
-    QCOMPARE(printed.ExitCode, 0);
-    const std::vector<QStringList> glyphs = flipped ? Flipped(FixtureGlyphs()) : FixtureGlyphs();
-    QCOMPARE(printed.Output, ExpectedPrint(glyphs, ink.front(), columns, lsb, first));
+    ComparePrinted(row);
 }
 
 void TExportConsumersTest::pascalInclude_data()
@@ -197,29 +230,18 @@ void TExportConsumersTest::pascalInclude_data()
 void TExportConsumersTest::pascalInclude()
 {
     QFETCH(QString, mode);
-    QFETCH(QStringList, options);
-    QFETCH(bool, flipped);
-    QFETCH(QString, ink);
-    QFETCH(bool, columns);
-    QFETCH(bool, lsb);
-    QFETCH(int, first);
+    const TPrintCase row = FetchPrintCase();
     Need(QStringLiteral("fpc"));
 
-    const QString fixture = WriteFixture(flipped);
-    QVERIFY(!fixture.isEmpty());
-    const TResult exported = Run(
-        Export, QStringList({"-f", "pascal", "--name=fix", "-o", FDir->filePath("glyphs.inc"), fixture}) + options);
-    QCOMPARE(exported.Errors, QByteArray());
-    QCOMPARE(exported.ExitCode, 0);
+    ExportTheFixture({"-f", "pascal", "--name=fix", "-o", FDir->filePath("glyphs.inc")}, row);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(WriteAll(FDir->filePath("print.pas"), PascalProgram));
 
     // -Sew: a warning fails the build too.
     const TResult built = Run("fpc", {mode, "-Sew", "-vew", "-FE" + FDir->path(), "print.pas"}, {}, FDir->path());
     QVERIFY2(built.ExitCode == 0, built.Output.constData());
-    const TResult printed = Run(FDir->filePath("print"), {});
-    QCOMPARE(printed.ExitCode, 0);
-    const std::vector<QStringList> glyphs = flipped ? Flipped(FixtureGlyphs()) : FixtureGlyphs();
-    QCOMPARE(printed.Output, ExpectedPrint(glyphs, ink.front(), columns, lsb, first));
+    ComparePrinted(row);
 }
 
 void TExportConsumersTest::bdfFont_data()
