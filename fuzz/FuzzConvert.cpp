@@ -70,10 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.Source = "/fuzz/input.bmp";
     host.CurrentPicture = &picture;
     if (eventsBeforeEveryPixel && cancelAt != 0)
-        host.OnProcessMessages = [cancelAt](TRecordingHost& self) {
-            if (self.ProcessMessagesCalls == cancelAt)
-                self.CancelFlag = true;
-        };
+        host.CancelAtDispatch(cancelAt);
     TFontConverter converter(host);
     if (eventsBeforeEveryPixel)
         converter.SetDispatchInterval(std::chrono::nanoseconds(0));

@@ -54,6 +54,22 @@ std::vector<std::string> WithoutCount(std::vector<std::string> lines)
     return lines;
 }
 
+// The text of a run cancelled after rowsKept pixel rows of cells, from the
+// complete text: no count, the rows and the empty line after each whole
+// glyph, then the cancel line.
+std::vector<std::string> Cancelled(const std::vector<std::string>& complete, const std::string& source, int cellHeight,
+    int rowsKept)
+{
+    std::vector<std::string> expected = WithoutCount(Header(source, "", ""));
+    for (int row = 0, line = 5; row < rowsKept; ++row) {
+        expected.push_back(complete[std::size_t(line++)]);
+        if ((row + 1) % cellHeight == 0)
+            expected.push_back(complete[std::size_t(line++)]);
+    }
+    expected.push_back(CancelLine);
+    return expected;
+}
+
 } // namespace
 
 class TFontConverterTest : public QObject {
@@ -394,21 +410,11 @@ void TFontConverterTest::cancel()
     const auto picture = TrueColour(16, 32, pf24bit, Speckle);
     TRecordingHost host;
     host.CurrentPicture = picture.get();
-    host.OnProcessMessages = [cancelAt](TRecordingHost& h) {
-        if (h.ProcessMessagesCalls == std::uint64_t(cancelAt))
-            h.CancelFlag = true;
-    };
+    host.CancelAtDispatch(std::uint64_t(cancelAt));
     QCOMPARE(RunOn(host, std::chrono::nanoseconds(0)), QString());
 
     const auto complete = Reference(picture.get(), 8, 16, host.Source, "16");
-    std::vector<std::string> expected = WithoutCount(Header(host.Source, "", ""));
-    for (int row = 0, line = 5; row < rowsKept; ++row) {
-        expected.push_back(complete[std::size_t(line++)]);
-        if ((row + 1) % 16 == 0)
-            expected.push_back(complete[std::size_t(line++)]);
-    }
-    expected.push_back(CancelLine);
-    QCOMPARE(ToList(host.Lines.Lines()), ToList(expected));
+    QCOMPARE(ToList(host.Lines.Lines()), ToList(Cancelled(complete, host.Source, 16, rowsKept)));
     QCOMPARE(host.CancelFlag, false);
     QCOMPARE(host.CancelEnabledLog, std::vector<bool>({true, false}));
     QCOMPARE(host.ProcessMessagesCalls, std::uint64_t(cancelAt));
@@ -458,21 +464,11 @@ void TFontConverterTest::cancelBatched()
     host.YText = std::to_string(cellHeight);
     host.CurrentPicture = picture.get();
     host.CancelFlag = cancelAt == 0;
-    host.OnProcessMessages = [cancelAt](TRecordingHost& h) {
-        if (h.ProcessMessagesCalls == std::uint64_t(cancelAt))
-            h.CancelFlag = true;
-    };
+    host.CancelAtDispatch(std::uint64_t(cancelAt));
     QCOMPARE(RunOn(host, std::chrono::nanoseconds(1)), QString());
 
     const auto complete = Reference(picture.get(), cellWidth, cellHeight, host.Source, host.YText);
-    std::vector<std::string> expected = WithoutCount(Header(host.Source, "", ""));
-    for (int row = 0, line = 5; row < rowsKept; ++row) {
-        expected.push_back(complete[std::size_t(line++)]);
-        if ((row + 1) % cellHeight == 0)
-            expected.push_back(complete[std::size_t(line++)]);
-    }
-    expected.push_back(CancelLine);
-    QCOMPARE(ToList(host.Lines.Lines()), ToList(expected));
+    QCOMPARE(ToList(host.Lines.Lines()), ToList(Cancelled(complete, host.Source, cellHeight, rowsKept)));
     QCOMPARE(host.CancelFlag, false);
     QCOMPARE(host.CancelEnabledLog, std::vector<bool>({true, false}));
     QCOMPARE(host.ProcessMessagesCalls, std::uint64_t(cancelAt));

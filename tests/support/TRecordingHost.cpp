@@ -64,6 +64,14 @@ void TRecordingHost::Progress(std::uint64_t cellsDone, std::uint64_t cellsTotal)
     LastCellsTotal = cellsTotal;
 }
 
+void TRecordingHost::CancelAtDispatch(std::uint64_t n)
+{
+    OnProcessMessages = [n](TRecordingHost& host) {
+        if (host.ProcessMessagesCalls == n)
+            host.CancelFlag = true;
+    };
+}
+
 bool TRecordingHost::CancelEnabled() const
 {
     return !CancelEnabledLog.empty() && CancelEnabledLog.back();

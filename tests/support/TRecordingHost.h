@@ -44,6 +44,10 @@ public:
     void ProcessMessages() override;
     void Progress(std::uint64_t cellsDone, std::uint64_t cellsTotal) override;
 
+    // Sets OnProcessMessages to ask for a cancel in dispatch number n
+    // (counted from 1 since the last ResetLog).
+    void CancelAtDispatch(std::uint64_t n);
+
     // The state the run left the Cancel button in (false before any call).
     bool CancelEnabled() const;
 
