@@ -27,6 +27,28 @@ struct TGlyphHash {
     bool operator==(const TGlyphHash&) const = default;
 };
 
+// A cell row's pixels as bits ("1" a one), folded into the hash 64 at a time.
+struct TRowBits {
+    std::uint64_t Word = 0;
+    unsigned Count = 0;
+
+    void Add(unsigned one, TGlyphHash& hash)
+    {
+        Word = Word << 1 | one;
+        if (++Count == 64) {
+            hash.Fold(Word);
+            Word = 0;
+            Count = 0;
+        }
+    }
+    // The bits left over, marked with their number.
+    void Finish(TGlyphHash& hash) const
+    {
+        if (Count != 0)
+            hash.Fold(Word | std::uint64_t(Count) << 58);
+    }
+};
+
 // What one cell collects while its rows go by.
 struct TCellState {
     TGlyphHash Hash;
@@ -145,8 +167,7 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
                     const std::size_t x0 = std::size_t(column * cellWidth);
                     const std::size_t x1 = x0 + cellWidth;
                     TCellState& cell = cells[std::size_t(column)];
-                    std::uint64_t word = 0;
-                    unsigned bits = 0;
+                    TRowBits bits;
                     std::uint64_t ones = 0;
                     if (indexed) {
                         for (std::size_t x = x0; x < x1; ++x) {
@@ -159,12 +180,7 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
                             }
                             const unsigned one = indexOne[index];
                             ones += one;
-                            word = word << 1 | one;
-                            if (++bits == 64) {
-                                cell.Hash.Fold(word);
-                                word = 0;
-                                bits = 0;
-                            }
+                            bits.Add(one, cell.Hash);
                         }
                     } else {
                         // Runs of one colour go to the tally at once.
@@ -177,17 +193,11 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
                             }
                             const unsigned one = colour != 0 ? 1 : 0;
                             ones += one;
-                            word = word << 1 | one;
-                            if (++bits == 64) {
-                                cell.Hash.Fold(word);
-                                word = 0;
-                                bits = 0;
-                            }
+                            bits.Add(one, cell.Hash);
                         }
                         tally.Add(colours[runStart], x1 - runStart, glyph, int(runStart), int(y));
                     }
-                    if (bits != 0)
-                        cell.Hash.Fold(word | std::uint64_t(bits) << 58);
+                    bits.Finish(cell.Hash);
                     cell.Ones += ones;
                 }
             }
