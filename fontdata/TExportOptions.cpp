@@ -3,6 +3,9 @@
 #include "EPlatformError.h"
 #include "SysUtils.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 constexpr std::int32_t MaxCode = 0x10FFFF;
@@ -20,6 +23,18 @@ std::int32_t NumberValue(std::string_view option, std::string_view value, std::i
 [[noreturn]] void BadChoice(std::string_view option, std::string_view value, const char* choices)
 {
     throw EPlatformError("option '" + std::string(option) + "' takes " + choices + ", not '" + std::string(value) + "'");
+}
+
+// The value's choice among the named ones (names as typed, case and all),
+// else BadChoice with the list the message gives.
+template <typename T>
+T Choice(std::string_view option, std::string_view value,
+    std::initializer_list<std::pair<std::string_view, T>> choices, const char* list)
+{
+    for (const auto& [name, choice] : choices)
+        if (value == name)
+            return choice;
+    BadChoice(option, value, list);
 }
 
 // Keywords of C, C++ and Pascal (Free Pascal's modes included), lower
@@ -130,28 +145,11 @@ void TExportOptions::Set(std::string_view option, std::string_view value)
         First = std::uint32_t(NumberValue(option, value, 0, MaxCode));
         FirstGiven = true;
     } else if (option == "--ink") {
-        if (value == "0")
-            Ink = icZero;
-        else if (value == "1")
-            Ink = icOne;
-        else if (value == "auto")
-            Ink = icAuto;
-        else
-            BadChoice(option, value, "0, 1 or auto");
+        Ink = Choice<TInkChoice>(option, value, {{"0", icZero}, {"1", icOne}, {"auto", icAuto}}, "0, 1 or auto");
     } else if (option == "--layout") {
-        if (value == "rows")
-            Layout = blRows;
-        else if (value == "columns")
-            Layout = blColumns;
-        else
-            BadChoice(option, value, "rows or columns");
+        Layout = Choice<TByteLayout>(option, value, {{"rows", blRows}, {"columns", blColumns}}, "rows or columns");
     } else if (option == "--bit-order") {
-        if (value == "msb")
-            BitOrder = boMsb;
-        else if (value == "lsb")
-            BitOrder = boLsb;
-        else
-            BadChoice(option, value, "msb or lsb");
+        BitOrder = Choice<TBitOrder>(option, value, {{"msb", boMsb}, {"lsb", boLsb}}, "msb or lsb");
     } else if (option == "--rows") {
         Rows = NumberValue(option, value, 1, 65535);
     } else if (option == "--ascent") {

@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::uint64_t LastCode = 0x10FFFF;
 
+// The writer of each onward format; gly, the input, has none.
+struct TWriterEntry {
+    TExportFormat Format;
+    void (*Write)(const TExportJob& job, TOutputBuffer& out);
+};
+constexpr TWriterEntry Writers[] = {{efC, TCHeaderWriter::Write}, {efPascal, TPascalWriter::Write},
+    {efBdf, TBdfWriter::Write}, {efPsf, TPsfWriter::Write}, {efBmp, TBmpSheetWriter::Write}};
+
 } // namespace
 
 std::string TFontExporter::IdentifierFrom(std::string_view fileName)
@@ -79,24 +87,8 @@ void TFontExporter::Write(const TGlyFont& font, const TExportOptions& options, c
 
     const TExportJob job{font, options, NameFor(options, inputName, font), InkIsOne(font, options.Ink)};
     TOutputBuffer out(sink);
-    switch (options.Format) {
-    case efC:
-        TCHeaderWriter::Write(job, out);
-        break;
-    case efPascal:
-        TPascalWriter::Write(job, out);
-        break;
-    case efBdf:
-        TBdfWriter::Write(job, out);
-        break;
-    case efPsf:
-        TPsfWriter::Write(job, out);
-        break;
-    case efBmp:
-        TBmpSheetWriter::Write(job, out);
-        break;
-    case efGly:
-        break;
-    }
+    for (const TWriterEntry& writer : Writers)
+        if (writer.Format == options.Format)
+            writer.Write(job, out);
     out.Flush();
 }
