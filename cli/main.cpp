@@ -203,12 +203,8 @@ int Convert(const TOptions& options)
     TConsoleHost host(options.XSizeText, options.YSizeText, source, &picture, text);
     host.SetProgressHandle(STDERR_FILENO);
     TFontConverter converter(host);
-    try {
-        converter.Run();
-    } catch (...) {
-        host.ClearProgress();
-        throw;
-    }
+    // The host's destructor clears the progress line when the run throws.
+    converter.Run();
     host.ClearProgress();
     text.Flush();
     if (reader)

@@ -2,16 +2,15 @@
 // throws EPlatformError with one of the loader's texts and leaves the target
 // as it was. Loading the same bytes from a file gives the same result. A
 // loaded bitmap also goes through the writer and back unchanged.
-#include "BmpReader.h"
 #include "BitmapCompare.h"
+#include "BmpReader.h"
 #include "BmpWriter.h"
 #include "EPlatformError.h"
 #include "FuzzBmpHeader.h"
+#include "FuzzFail.h"
 #include "PlatformMessages.h"
 #include "TBitmap.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +28,7 @@ constexpr std::uint64_t MaxRoundTripPixels = std::uint64_t(1) << 14;
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "fuzz_bmpreader: %s\n", what);
-    std::abort();
+    FuzzFail("fuzz_bmpreader", what);
 }
 
 bool IsLoaderMessage(const std::string& message)

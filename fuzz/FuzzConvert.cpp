@@ -6,13 +6,12 @@
 #include "EPlatformError.h"
 #include "FontDataFormat.h"
 #include "FuzzBmpHeader.h"
+#include "FuzzFail.h"
 #include "TBitmap.h"
 #include "TFontConverter.h"
 #include "TPicture.h"
 #include "TRecordingHost.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,7 @@ constexpr std::uint64_t MaxPixelsWithEventsBeforeEach = std::uint64_t(1) << 11;
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "fuzz_convert: %s\n", what);
-    std::abort();
+    FuzzFail("fuzz_convert", what);
 }
 
 char PixelChar(const TBitmap* bitmap, int x, int y)

@@ -734,9 +734,6 @@ void TfmMainTest::saveEqualsCommandLine_data()
 // Header line 3 is the same full path whatever way the name was given.
 void TfmMainTest::saveEqualsCommandLine()
 {
-#ifndef GLYPHCUT_CONVERT
-    QSKIP("glyphcut-convert is not built");
-#else
     QFETCH(QString, path);
     QDir(FDir.path()).mkdir(QStringLiteral("sub"));
     path.replace(QStringLiteral("@dir"), FDir.path());
@@ -752,7 +749,6 @@ void TfmMainTest::saveEqualsCommandLine()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(ReadAll(gui), ReadAll(cli));
-#endif
 }
 
 void TfmMainTest::saveAsksForNameWritten_data()

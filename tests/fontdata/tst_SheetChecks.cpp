@@ -10,7 +10,6 @@
 
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace GlyphSheets;
