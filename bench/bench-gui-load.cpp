@@ -2,9 +2,8 @@
 // how long each load takes and the longest pause in event dispatch meanwhile
 // (a timer that wants to fire every 5 ms). The file is read on a worker; what
 // remains of a pause is the window's own work with the new picture.
-#include "BenchWindow.h"
 #include "BmpWriter.h"
-#include "TApplication.h"
+#include "TBenchApplication.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 
@@ -71,9 +70,7 @@ void WritePicture(const std::string& fileName, int side, int bits)
 
 int main(int argc, char** argv)
 {
-    UseOffscreenUnlessSet();
-    TApplication application(argc, argv);
-    ReportErrorBoxes("error box");
+    TBenchApplication application(argc, argv, "error box");
     QTemporaryDir dir;
     TfmMain window;
     window.show();

@@ -4,11 +4,10 @@
 // and 5 are written, with the longest pause in event dispatch. Then the
 // same window dispatching before every pixel and appending row by row, timed
 // over a fixed share of the rows and extrapolated.
-#include "BenchWindow.h"
 #include "BmpWriter.h"
 #include "ImageAspect.h"
 #include "Memo.h"
-#include "TApplication.h"
+#include "TBenchApplication.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 
@@ -131,9 +130,7 @@ void BenchMemo()
 
 int main(int argc, char** argv)
 {
-    UseOffscreenUnlessSet();
-    TApplication application(argc, argv);
-    ReportErrorBoxes("error box");
+    TBenchApplication application(argc, argv, "error box");
 
     BenchMemo();
 

@@ -4,11 +4,10 @@
 // and the middle frame at each zoom over several scroll positions. A frame
 // here is a whole repaint of the view, the most a scroll or zoom asks for.
 #include "BenchSheets.h"
-#include "BenchWindow.h"
 #include "ImageAspect.h"
 #include "Memo.h"
 #include "SheetView.h"
-#include "TApplication.h"
+#include "TBenchApplication.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 #include "fmSheet.h"
@@ -32,14 +31,11 @@ double Milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    UseOffscreenUnlessSet();
-    TApplication application(argc, argv);
-    ReportErrorBoxes("bench-sheet-window");
+    TBenchApplication application(argc, argv, "bench-sheet-window");
     QTemporaryDir dir;
     const QString sheetFile = dir.filePath(QStringLiteral("plane.bmp"));
     {

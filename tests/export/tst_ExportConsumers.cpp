@@ -103,6 +103,7 @@ private:
         bool Lsb = false;
         int First = 0;
     };
+    static void AddPrintCaseColumns();
     static TPrintCase FetchPrintCase();
 
     void Need(const QString& program);
@@ -137,6 +138,16 @@ QString TExportConsumersTest::WriteFixture(bool flipped)
     return name;
 }
 
+void TExportConsumersTest::AddPrintCaseColumns()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("flipped");
+    QTest::addColumn<QString>("ink");
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<bool>("lsb");
+    QTest::addColumn<int>("first");
+}
+
 TExportConsumersTest::TPrintCase TExportConsumersTest::FetchPrintCase()
 {
     QFETCH(QStringList, options);
@@ -169,12 +180,7 @@ void TExportConsumersTest::cHeader_data()
 {
     QTest::addColumn<QString>("compiler");
     QTest::addColumn<QStringList>("flags");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("flipped");
-    QTest::addColumn<QString>("ink");
-    QTest::addColumn<bool>("columns");
-    QTest::addColumn<bool>("lsb");
-    QTest::addColumn<int>("first");
+    AddPrintCaseColumns();
 
     const QStringList c = {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror"};
     const QStringList cxx = {"-x", "c++", "-std=c++17", "-Wall", "-Wextra", "-pedantic", "-Werror"};
@@ -212,12 +218,7 @@ void TExportConsumersTest::cHeader()
 void TExportConsumersTest::pascalInclude_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("flipped");
-    QTest::addColumn<QString>("ink");
-    QTest::addColumn<bool>("columns");
-    QTest::addColumn<bool>("lsb");
-    QTest::addColumn<int>("first");
+    AddPrintCaseColumns();
 
     QTest::newRow("fpc mode, rows, msb") << "-Mfpc" << QStringList() << false << "1" << false << false << 0;
     QTest::newRow("Delphi mode, columns, lsb, first code")

@@ -4,6 +4,7 @@
 // nothing already on the disk or on the screen is lost.
 #include "FaultFiles.h"
 #include "PlatformMessages.h"
+#include "SanitizerBuild.h"
 #include "SysUtils.h"
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
@@ -29,14 +30,6 @@
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define GLYPHCUT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLYPHCUT_ASAN 1
-#endif
-#endif
 
 namespace {
 

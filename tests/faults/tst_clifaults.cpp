@@ -4,6 +4,7 @@
 #include "BmpWriter.h"
 #include "FaultFiles.h"
 #include "PlatformMessages.h"
+#include "SanitizerBuild.h"
 #include "SysUtils.h"
 #include "TBitmap.h"
 #include "TChildProcess.h"
@@ -22,14 +23,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define GLYPHCUT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLYPHCUT_ASAN 1
-#endif
-#endif
 
 namespace {
 

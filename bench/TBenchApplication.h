@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TApplication.h"
+
+// The application object of the benchmarks of the desktop program: offscreen
+// unless QT_QPA_PLATFORM names a platform already, and error boxes written to
+// standard error as "prefix: text" instead of shown.
+class TBenchApplication {
+public:
+    TBenchApplication(int& argc, char** argv, const char* prefix);
+
+private:
+    // Chooses the platform before the application object starts; gives argc back.
+    static int& Offscreen(int& argc);
+
+    TApplication FApplication;
+};
