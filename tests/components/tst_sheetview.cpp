@@ -59,6 +59,24 @@ QRgb Expected(int x, int y)
     return qRgb(int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c)));
 }
 
+// The view at 220 x 160 over the sheet at the zoom, with a grid of
+// gridWidth x gridHeight cells when given, shown; false when it never shows.
+bool Show(TSheetView& view, const TBitmap* sheet, int zoom, int gridWidth = 0, int gridHeight = 0)
+{
+    view.resize(220, 160);
+    view.SetPicture(sheet);
+    view.SetZoom(zoom);
+    if (gridWidth > 0)
+        view.SetGrid(gridWidth, gridHeight);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
+QImage Shot(TSheetView& view)
+{
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TSheetViewTest : public QObject {
@@ -99,16 +117,12 @@ void TSheetViewTest::pixelsAreSharpSquares()
     QFETCH(int, scrollY);
 
     TSheetView view;
-    view.resize(220, 160);
     const auto sheet = oneBit ? OneBitSheet() : Sheet();
     const auto expected = oneBit ? ExpectedBit : Expected;
-    view.SetPicture(sheet.get());
-    view.SetZoom(zoom);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(Show(view, sheet.get(), zoom));
     view.horizontalScrollBar()->setValue(scrollX);
     view.verticalScrollBar()->setValue(scrollY);
-    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = Shot(view);
     int checked = 0;
     for (int y = 0; y < sheet->Height(); ++y)
         for (int x = 0; x < sheet->Width(); ++x) {
@@ -134,16 +148,11 @@ void TSheetViewTest::pixelsAreSharpSquares()
 void TSheetViewTest::gridOnCellEdges()
 {
     TSheetView view;
-    view.resize(220, 160);
     const auto sheet = Sheet();
-    view.SetPicture(sheet.get());
-    view.SetZoom(4);
-    view.SetGrid(7, 5);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(Show(view, sheet.get(), 4, 7, 5));
     QCOMPARE(view.CellColumns(), 4);
     QCOMPARE(view.CellRows(), 4);
-    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = Shot(view);
     // The first screen column of cell column 1 is drawn over; the one after it is the picture.
     const QRect edge = view.ViewRectOf(QPoint(7, 2));
     QVERIFY(shot.pixel(edge.left(), edge.center().y()) != Expected(7, 2));
@@ -167,21 +176,16 @@ void TSheetViewTest::gridOnCellEdges()
     // No grid: the picture alone.
     view.SetGrid(0, 5);
     QVERIFY(!view.HasGrid());
-    const QImage plain = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = Shot(view);
     QCOMPARE(plain.pixel(edge.left(), edge.center().y()), Expected(7, 2));
 }
 
 void TSheetViewTest::stripsShaded()
 {
     TSheetView view;
-    view.resize(220, 160);
     const auto sheet = Sheet();
-    view.SetPicture(sheet.get());
-    view.SetZoom(4);
-    view.SetGrid(7, 5);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(Show(view, sheet.get(), 4, 7, 5));
+    const QImage shot = Shot(view);
     for (const QPoint& ignored : {QPoint(28, 3), QPoint(29, 19), QPoint(5, 20)}) {
         const QRect r = view.ViewRectOf(ignored);
         // Reddened: more red than the pixel has, in every screen pixel.
@@ -197,15 +201,10 @@ void TSheetViewTest::stripsShaded()
 void TSheetViewTest::markedCell()
 {
     TSheetView view;
-    view.resize(220, 160);
     const auto sheet = Sheet();
-    view.SetPicture(sheet.get());
-    view.SetZoom(4);
-    view.SetGrid(7, 5);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(Show(view, sheet.get(), 4, 7, 5));
     view.SetMarkedCell(2, 1);
-    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = Shot(view);
     // The frame runs along the cell's edge; inside, the picture shows.
     const QRect corner = view.ViewRectOf(QPoint(14, 5));
     QCOMPARE(shot.pixel(corner.left(), corner.center().y()), QColor(255, 140, 0).rgb());
@@ -250,7 +249,7 @@ void TSheetViewTest::oneBitSheetShrunkToFit()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.Shrink(), 4);
     QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
-    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = Shot(view);
     QCOMPARE(shot.pixel(view.ViewRectOf(QPoint(100, 100)).topLeft()), qRgb(255, 255, 255));
     QCOMPARE(shot.pixel(view.ViewRectOf(QPoint(400, 100)).topLeft()), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(view.ViewRectOf(QPoint(256, 100)).topLeft()), qRgb(127, 127, 127));
