@@ -11,6 +11,7 @@
 #include "TBitmap.h"
 #include "TFileDialog.h"
 #include "TSysColors.h"
+#include "TSysColorsGuard.h"
 
 #include <QLabel>
 #include <QDirIterator>
@@ -358,6 +359,7 @@ void TfmMainTest::boxTitle()
 
 void TfmMainTest::systemColorsFromPalette()
 {
+    const TSysColorsGuard defaultsAfter;
     QPalette palette;
     palette.setColor(QPalette::Button, QColor(1, 2, 3));
     palette.setColor(QPalette::Base, QColor(4, 5, 6));
@@ -368,7 +370,6 @@ void TfmMainTest::systemColorsFromPalette()
     QCOMPARE(ColorToRGB(clWindow), RGB(4, 5, 6));
     QCOMPARE(ColorToRGB(clWindowText), RGB(7, 8, 9));
     QCOMPARE(ColorToRGB(clBtnHighlight), RGB(10, 11, 12));
-    TSysColors::Reset();
 }
 
 void TfmMainTest::loadGood()

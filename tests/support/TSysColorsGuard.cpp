@@ -1,0 +1,8 @@
+#include "TSysColorsGuard.h"
+
+#include "TSysColors.h"
+
+TSysColorsGuard::~TSysColorsGuard()
+{
+    TSysColors::Reset();
+}
