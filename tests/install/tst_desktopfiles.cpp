@@ -1,9 +1,11 @@
 // The desktop's files: the menu entry and the software centre's metadata as
 // their validators read them, and the .gly file type as shared-mime-info
 // and GIO see it once installed.
+#include "ProgramRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -24,15 +26,12 @@ struct TRun {
 TRun Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment =
                                                                    QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput())};
+    TestSupport::TRunOptions options;
+    options.Environment = environment;
+    options.ErrorsIntoOutput = true;
+    options.TimeoutMs = 60000;
+    const TestSupport::TProgramResult result = TestSupport::RunProgram(program, arguments, options);
+    return {result.ExitCode, QString::fromUtf8(result.Output)};
 }
 
 // The texts of every element with this name, in document order.

@@ -1,7 +1,8 @@
 // The manual pages: each one renders without a single warning, and each
 // program's page names every option that its --help lists.
+#include "ProgramRun.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -15,22 +16,13 @@ struct TRun {
 
 TRun Run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(30000);
-    TRun run;
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    TestSupport::TRunOptions options;
+    options.Input = input;
+    options.Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    options.Environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    options.TimeoutMs = 30000;
+    const TestSupport::TProgramResult result = TestSupport::RunProgram(program, arguments, options);
+    return {result.ExitCode, QString::fromUtf8(result.Output), QString::fromUtf8(result.Errors)};
 }
 
 // NAME -> program file, for every program that has a page in section 1.

@@ -4,19 +4,21 @@
 
 namespace TestSupport {
 
-TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input,
-    const QString& workingDirectory, int timeoutMs)
+TProgramResult RunProgram(const QString& program, const QStringList& arguments, const TRunOptions& options)
 {
     QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
+    if (!options.WorkingDirectory.isEmpty())
+        process.setWorkingDirectory(options.WorkingDirectory);
+    process.setProcessEnvironment(options.Environment);
+    if (options.ErrorsIntoOutput)
+        process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForStarted(10000))
         return {};
-    if (!input.isEmpty())
-        process.write(input);
+    if (!options.Input.isEmpty())
+        process.write(options.Input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
+    if (!process.waitForFinished(options.TimeoutMs)) {
         process.kill();
         process.waitForFinished();
     }
@@ -25,6 +27,16 @@ TProgramResult RunProgram(const QString& program, const QStringList& arguments, 
     result.Output = process.readAllStandardOutput();
     result.Errors = process.readAllStandardError();
     return result;
+}
+
+TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input,
+    const QString& workingDirectory, int timeoutMs)
+{
+    TRunOptions options;
+    options.Input = input;
+    options.WorkingDirectory = workingDirectory;
+    options.TimeoutMs = timeoutMs;
+    return RunProgram(program, arguments, options);
 }
 
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,21 @@ struct TProgramResult {
     QByteArray Output;
     QByteArray Errors;
 };
+
+// How a program is run: what goes to standard input, where, with which
+// environment, whether its errors join its output, and for how long at most.
+struct TRunOptions {
+    QByteArray Input;
+    QString WorkingDirectory;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    bool ErrorsIntoOutput = false;
+    int TimeoutMs = 120000;
+};
+
+// Runs program with the arguments as the options say; ExitCode is -1 when it
+// does not start, crashes or is still running after the time-out (it is
+// then killed).
+TProgramResult RunProgram(const QString& program, const QStringList& arguments, const TRunOptions& options);
 
 // Runs program with the arguments and input on standard input, in
 // workingDirectory when given; ExitCode is -1 when it does not start,
