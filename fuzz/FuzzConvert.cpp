@@ -9,7 +9,7 @@
 #include "TBitmap.h"
 #include "TConvertHost.h"
 #include "TFontConverter.h"
-#include "TFontLines.h"
+#include "TFontText.h"
 #include "TPicture.h"
 
 #include <cstdio>
@@ -56,7 +56,7 @@ public:
     bool CancelEnabled() const { return FCancelEnabled; }
     bool CancelPending() const { return FCancel; }
 
-    TFontLines Lines;
+    TFontText Lines;
 
 private:
     const TPicture& FPicture;
