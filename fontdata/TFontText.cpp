@@ -144,29 +144,31 @@ void TFontText::AppendBody(std::string_view lines)
         const std::size_t from = piece.Size;
         std::size_t count = 0;
         const TCrLfCopied copied = CopyWithCrLf(lines.data(), lines.size(), piece.Data.get() + from,
-            piece.Capacity - from - LineEndBytes, count);
+            piece.Capacity - from - LineEndBytes, count, Streamed() ? nullptr : &piece.Ends, std::uint32_t(from));
         piece.Size += copied.Written;
         FHeldBytes += copied.Written;
         FLineCount += count;
         lines.remove_prefix(copied.Read);
-        if (Streamed())
-            continue;
-        const char* text = piece.Data.get();
-        for (std::size_t at = from; at < piece.Size;) {
-            piece.Starts.push_back(std::uint32_t(at));
-            const void* found = std::memchr(text + at, '\n', piece.Size - at);
-            if (!found)
-                break;
-            at = std::size_t(static_cast<const char*>(found) - text) + 1;
-        }
     }
     if (!ended) {
         TPiece& piece = FPieces.back();
         piece.Data.get()[piece.Size++] = '\r';
         piece.Data.get()[piece.Size++] = '\n';
+        if (!Streamed())
+            piece.Ends.push_back(std::uint32_t(piece.Size));
         FHeldBytes += LineEndBytes;
         ++FLineCount;
     }
+}
+
+std::size_t TFontText::StartOf(const TPiece& piece, std::size_t local)
+{
+    return local == 0 ? 0 : piece.Ends[local - 1];
+}
+
+std::size_t TFontText::TextEndOf(const TPiece& piece, std::size_t local)
+{
+    return piece.Ends[local] - LineEndBytes;
 }
 
 std::size_t TFontText::PieceOf(std::size_t line) const
@@ -183,9 +185,8 @@ std::string_view TFontText::LineBytes(std::size_t index) const
     const std::size_t at = PieceOf(index);
     const TPiece& piece = FPieces[at];
     const std::size_t local = index - FFirstLines[at];
-    const std::size_t start = piece.Starts[local];
-    const std::size_t end = local + 1 < piece.Starts.size() ? piece.Starts[local + 1] : piece.Size;
-    return piece.View().substr(start, end - LineEndBytes - start);
+    const std::size_t start = StartOf(piece, local);
+    return piece.View().substr(start, TextEndOf(piece, local) - start);
 }
 
 void TFontText::SetLine(std::size_t index, std::string_view text)
@@ -200,8 +201,8 @@ void TFontText::SetLine(std::size_t index, std::string_view text)
     const std::size_t at = PieceOf(index);
     TPiece& piece = FPieces[at];
     const std::size_t local = index - FFirstLines[at];
-    const std::size_t start = piece.Starts[local];
-    const std::size_t end = (local + 1 < piece.Starts.size() ? piece.Starts[local + 1] : piece.Size) - LineEndBytes;
+    const std::size_t start = StartOf(piece, local);
+    const std::size_t end = TextEndOf(piece, local);
     const std::size_t size = piece.Size - (end - start) + text.size();
     FHeldBytes = FHeldBytes - piece.Size + size;
     if (size > piece.Capacity) {
@@ -210,17 +211,17 @@ void TFontText::SetLine(std::size_t index, std::string_view text)
         TPiece bigger = NewPiece(size);
         std::memcpy(bigger.Data.get(), piece.Data.get(), start);
         std::memcpy(bigger.Data.get() + start + text.size(), piece.Data.get() + end, piece.Size - end);
-        bigger.Starts = std::move(piece.Starts);
+        bigger.Ends = std::move(piece.Ends);
         piece = std::move(bigger);
     } else {
         std::memmove(piece.Data.get() + start + text.size(), piece.Data.get() + end, piece.Size - end);
     }
     std::memcpy(piece.Data.get() + start, text.data(), text.size());
-    // The starts after the line move by the change in length (modulo 2^32,
+    // The ends from this line on move by the change in length (modulo 2^32,
     // so a shorter line works the same).
     const auto shift = std::uint32_t(text.size() - (end - start));
-    for (std::size_t i = local + 1; i < piece.Starts.size(); ++i)
-        piece.Starts[i] += shift;
+    for (std::size_t i = local; i < piece.Ends.size(); ++i)
+        piece.Ends[i] += shift;
     piece.Size = size;
 }
 

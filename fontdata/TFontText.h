@@ -66,8 +66,8 @@ private:
         std::unique_ptr<char[], TFree> Data;
         std::size_t Size = 0;
         std::size_t Capacity = 0;
-        // Where each line starts in Data; kept whole only.
-        std::vector<std::uint32_t> Starts;
+        // Where each line ends in Data, past its LF; kept whole only.
+        std::vector<std::uint32_t> Ends;
         std::string_view View() const { return {Data.get(), Size}; }
     };
     static TPiece NewPiece(std::size_t capacity);
@@ -79,6 +79,9 @@ private:
     TPiece& Room(std::size_t bytes);
     void Send();
     std::size_t PieceOf(std::size_t line) const;
+    // Where line `local` of a piece starts, and where its text ends.
+    static std::size_t StartOf(const TPiece& piece, std::size_t local);
+    static std::size_t TextEndOf(const TPiece& piece, std::size_t local);
 
     TSink FSink;
     std::string FGlyphCount;
