@@ -16,9 +16,13 @@ namespace {
 // that the sink sees few calls, small enough to stay in cache.
 constexpr std::size_t StreamPieceBytes = std::size_t(1) << 20;
 // Kept whole: each new piece holds about as much as all before it, between
-// these bounds, and more when one line needs it.
+// these bounds, and more when one line needs it. The upper bound keeps what
+// one append can cost (a new piece, its table of line ends) small.
 constexpr std::size_t MinPieceBytes = std::size_t(1) << 20;
-constexpr std::size_t MaxPieceBytes = std::size_t(64) << 20;
+constexpr std::size_t MaxPieceBytes = std::size_t(4) << 20;
+// Room in a new piece's table for lines of this many bytes on average, so
+// that rows of a glyph eight or more wide never make it grow.
+constexpr std::size_t ReservedLineBytes = 10;
 // Line starts are kept in 32 bits.
 constexpr std::size_t MostIndexedBytes = std::numeric_limits<std::uint32_t>::max();
 
@@ -87,6 +91,7 @@ TFontText::TPiece& TFontText::Room(std::size_t bytes)
     if (capacity > MostIndexedBytes)
         throw std::length_error("font data line too long");
     FPieces.push_back(NewPiece(capacity));
+    FPieces.back().Ends.reserve(capacity / ReservedLineBytes);
     FFirstLines.push_back(FLineCount);
     return FPieces.back();
 }
