@@ -17,7 +17,6 @@
 #include "TFontExporter.h"
 #include "TGlyReader.h"
 #include "TFontConverter.h"
-#include "TFontDataWriter.h"
 #include "TWindowConvertHost.h"
 #include "fmSheet.h"
 
@@ -57,22 +56,6 @@ constexpr std::size_t SaveSliceBytes = std::size_t(1) << 20;
 std::string ToPath(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
-}
-
-// The view keeps every line followed by '\n', in pieces; take gets each
-// line without it, in order.
-template <class TTake>
-void ForEachLine(const TMemo& memo, TTake&& take)
-{
-    for (int i = 0; i < memo.PieceCount(); ++i) {
-        const std::string_view piece = memo.Piece(i);
-        std::size_t start = 0;
-        while (start < piece.size()) {
-            const std::size_t end = piece.find('\n', start);
-            take(piece.substr(start, end - start));
-            start = end + 1;
-        }
-    }
 }
 
 } // namespace
@@ -161,16 +144,7 @@ QStringList TfmMain::Lines() const
 
 QByteArray TfmMain::FontDataBytes() const
 {
-    // The view keeps every line followed by '\n'; on disk it is CR LF.
-    std::string bytes;
-    TFontDataWriter writer(bytes);
-    const TMemo& memo = *ui->Memo1;
-    std::size_t size = 0;
-    for (int i = 0; i < memo.PieceCount(); ++i)
-        size += memo.Piece(i).size();
-    bytes.reserve(size + std::size_t(memo.LineCount()));
-    ForEachLine(memo, [&writer](std::string_view line) { writer.WriteLine(line); });
-    return QByteArray::fromStdString(bytes);
+    return QByteArray::fromStdString(ui->Memo1->Text().Encode());
 }
 
 void TfmMain::LoadFile(const QString& fileName)
@@ -241,25 +215,18 @@ void TfmMain::SaveFile(const QString& fileName)
     // the text while it is written.
     using Clock = std::chrono::steady_clock;
     auto lastDispatch = Clock::now();
-    std::string slice;
-    slice.reserve(SaveSliceBytes + 4096);
-    TFontDataWriter writer(slice);
-    auto send = [&] {
-        file.Write(slice.data(), slice.size());
-        slice.clear();
-        if (Clock::now() - lastDispatch >= FDispatchInterval) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            lastDispatch = Clock::now();
+    // The view's text holds the file bytes already: its pieces go out as they are.
+    ui->Memo1->Text().EncodeTo([&](std::string_view piece) {
+        while (!piece.empty()) {
+            const std::string_view slice = piece.substr(0, SaveSliceBytes);
+            file.Write(slice.data(), slice.size());
+            piece.remove_prefix(slice.size());
+            if (Clock::now() - lastDispatch >= FDispatchInterval) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                lastDispatch = Clock::now();
+            }
         }
-    };
-    const TMemo& memo = *ui->Memo1;
-    ForEachLine(memo, [&](std::string_view line) {
-        writer.WriteLine(line);
-        if (slice.size() >= SaveSliceBytes)
-            send();
     });
-    if (!slice.empty())
-        file.Write(slice.data(), slice.size());
 
     // Flushing megabytes to a slow disk takes its time: Commit runs on a
     // worker while the window goes on repainting, and wakes it when done.
@@ -320,11 +287,7 @@ TGlyFont TfmMain::FontForExport() const
     if (memo.LineBytes(memo.LineCount() - 1) == FontDataFormat::CancelLine)
         throw EPlatformError("The conversion was cancelled, so the text holds no complete font: convert again to "
                              "export it");
-    // The view's pieces end their lines with '\n', which the reader takes as well as CR LF.
-    TGlyReader reader("Font data");
-    for (int i = 0; i < memo.PieceCount(); ++i)
-        reader.Feed(memo.Piece(i));
-    return reader.Finish();
+    return TGlyReader::ReadText(memo.Text(), "Font data");
 }
 
 void TfmMain::acExportClick()

@@ -1,6 +1,6 @@
 #include "TConsoleHost.h"
 
-#include "TFontDataStream.h"
+#include "TFontText.h"
 
 #include <string>
 #include <utility>
@@ -29,7 +29,7 @@ void WriteAll(int handle, const std::string& text)
 } // namespace
 
 TConsoleHost::TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName,
-    const TPicture* picture, TFontDataStream& text)
+    const TPicture* picture, TFontText& text)
     : FXSizeText(std::move(xSizeText))
     , FYSizeText(std::move(ySizeText))
     , FSourceFileName(std::move(sourceFileName))

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class TFontDataStream;
+class TFontText;
 class TPicture;
 
 // Hosts a conversion run for the command line: the sizes as typed on it, the
@@ -15,7 +15,7 @@ class TPicture;
 class TConsoleHost : public TConvertHost {
 public:
     TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName,
-        const TPicture* picture, TFontDataStream& text);
+        const TPicture* picture, TFontText& text);
     ~TConsoleHost() override;
 
     std::string XSizeText() override;
@@ -44,7 +44,7 @@ private:
     std::string FSourceFileName;
     const TPicture* FPicture;
     bool FCancelRequested = false;
-    TFontDataStream& FText;
+    TFontText& FText;
 
     int FProgressHandle = -1;
     std::chrono::steady_clock::time_point FStarted;

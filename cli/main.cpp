@@ -12,8 +12,8 @@
 #include "TBitmap.h"
 #include "TConsoleHost.h"
 #include "TFontConverter.h"
-#include "TFontDataStream.h"
 #include "TFontExporter.h"
+#include "TFontText.h"
 #include "TGlyReader.h"
 #include "TPicture.h"
 #include "TSheetCommands.h"
@@ -186,7 +186,7 @@ int Convert(const TOptions& options)
     // The text goes out as it is made; a file is put in place only when the
     // whole run has succeeded.
     std::optional<TAtomicFile> file;
-    TFontDataStream::TSink output = WriteToStandardOutput;
+    TFontText::TSink output = WriteToStandardOutput;
     if (WritesToFile(options)) {
         file.emplace(*options.Output);
         output = [&file](std::string_view piece) { file->Write(piece.data(), piece.size()); };
@@ -194,12 +194,12 @@ int Convert(const TOptions& options)
     // Another format reads the text as glyphcut-export reads it (so the bytes
     // are the same as through a pipe) and is written once the run is over.
     std::optional<TGlyReader> reader;
-    TFontDataStream::TSink sink = output;
+    TFontText::TSink sink = output;
     if (options.Export.Format != efGly) {
         reader.emplace(source);
         sink = [&reader](std::string_view piece) { reader->Feed(piece); };
     }
-    TFontDataStream text(sink, GlyphCountText(options, picture), options.YSizeText);
+    TFontText text(sink, GlyphCountText(options, picture), options.YSizeText);
     TConsoleHost host(options.XSizeText, options.YSizeText, source, &picture, text);
     host.SetProgressHandle(STDERR_FILENO);
     TFontConverter converter(host);

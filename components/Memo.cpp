@@ -11,12 +11,10 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr int Margin = 2;
-constexpr std::size_t PieceBytes = std::size_t(1) << 20;
 
 } // namespace
 
@@ -36,26 +34,9 @@ TMemo::TMemo(QWidget* parent)
 
 TMemo::~TMemo() = default;
 
-int TMemo::PieceOf(int line) const
-{
-    return int(std::upper_bound(FFirstLines.begin(), FFirstLines.end(), line) - FFirstLines.begin()) - 1;
-}
-
-std::pair<std::size_t, std::size_t> TMemo::LineSpan(int line) const
-{
-    const TPiece& piece = FPieces[std::size_t(PieceOf(line))];
-    const std::size_t local = std::size_t(line - FFirstLines[std::size_t(PieceOf(line))]);
-    const std::size_t start = piece.Starts[local];
-    const std::size_t end = local + 1 < piece.Starts.size() ? piece.Starts[local + 1] : piece.Text.size();
-    return {start, end - start - 1};
-}
-
 std::string_view TMemo::LineBytes(int index) const
 {
-    if (index < 0 || index >= LineCount())
-        return {};
-    const auto [start, length] = LineSpan(index);
-    return std::string_view(FPieces[std::size_t(PieceOf(index))].Text).substr(start, length);
+    return index < 0 ? std::string_view() : FText.LineBytes(std::size_t(index));
 }
 
 QString TMemo::Line(int index) const
@@ -254,9 +235,7 @@ void TMemo::scrollContentsBy(int, int)
 
 void TMemo::Clear()
 {
-    std::vector<TPiece>().swap(FPieces);
-    std::vector<int>().swap(FFirstLines);
-    FLineCount = 0;
+    FText.Clear();
     FCaretLine = 0;
     FCaretColumn = 0;
     FAnchor = {};
@@ -271,24 +250,7 @@ void TMemo::AppendLines(std::string_view lines)
 {
     if (lines.empty())
         return;
-    if (FPieces.empty() || FPieces.back().Text.size() + lines.size() + 1 > std::max(PieceBytes, FPieces.back().Text.capacity())) {
-        FPieces.emplace_back();
-        FPieces.back().Text.reserve(std::max(PieceBytes, lines.size() + 1));
-        FFirstLines.push_back(LineCount());
-    }
-    TPiece& piece = FPieces.back();
-    const std::size_t base = piece.Text.size();
-    piece.Text.append(lines);
-    if (piece.Text.back() != '\n')
-        piece.Text.push_back('\n');
-    const char* text = piece.Text.data();
-    const std::size_t end = piece.Text.size();
-    for (std::size_t at = base; at < end;) {
-        piece.Starts.push_back(std::uint32_t(at));
-        const void* found = std::memchr(text + at, '\n', end - at);
-        at = std::size_t(static_cast<const char*>(found) - text) + 1;
-        ++FLineCount;
-    }
+    FText.AppendLines(lines);
     UpdateScrollBars();
     // Appending moves the caret to the end, and the view with it.
     FCaretLine = LineCount();
@@ -303,17 +265,9 @@ void TMemo::SetLine(int index, std::string_view text)
 {
     if (index < 0)
         return;
-    while (LineCount() <= index)
-        AppendLines("\n");
-    TPiece& piece = FPieces[std::size_t(PieceOf(index))];
-    const std::size_t local = std::size_t(index - FFirstLines[std::size_t(PieceOf(index))]);
-    const auto [start, oldLength] = LineSpan(index);
-    piece.Text.replace(start, oldLength, text.data(), text.size());
-    if (text.size() != oldLength) {
-        const std::int64_t shift = std::int64_t(text.size()) - std::int64_t(oldLength);
-        for (std::size_t i = local + 1; i < piece.Starts.size(); ++i)
-            piece.Starts[i] = std::uint32_t(std::int64_t(piece.Starts[i]) + shift);
-    }
+    if (LineCount() <= index)
+        FText.AppendLines(std::string(std::size_t(index - LineCount() + 1), '\n'));
+    FText.SetLine(std::size_t(index), text);
     UpdateScrollBars();
     FCaretLine = index;
     FCaretColumn = LineLength(index);

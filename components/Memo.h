@@ -1,12 +1,10 @@
 #pragma once
 
+#include "TFontText.h"
+
 #include <QAbstractScrollArea>
 #include <QString>
 
-#include <cstddef>
-#include <cstdint>
-#include <utility>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -17,8 +15,8 @@ class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
 
-// A read-only multi-line text view whose lines live in one buffer of UTF-8
-// text with a table of line starts, so that a million lines are appended in
+// A read-only multi-line text view over a font data text (TFontText) that it
+// owns and that holds its lines once: a million lines are appended in
 // milliseconds and only the lines in sight are ever laid out. A line is a
 // line of the text, never a display line: a line longer than the view's
 // width is wrapped over several display rows (after a blank where there is
@@ -33,13 +31,12 @@ public:
     explicit TMemo(QWidget* parent = nullptr);
     ~TMemo() override;
 
-    int LineCount() const { return FLineCount; }
+    int LineCount() const { return int(FText.Count()); }
     // The bytes of one line, without its end.
     std::string_view LineBytes(int index) const;
     QString Line(int index) const;
-    // The text in pieces of whole lines, each line followed by '\n'.
-    int PieceCount() const { return int(FPieces.size()); }
-    std::string_view Piece(int index) const { return FPieces[std::size_t(index)].Text; }
+    // The text shown, as its file holds it.
+    const TFontText& Text() const { return FText; }
 
     void Clear();
     // Appends whole lines, each ended by '\n' (a missing last end is added).
@@ -121,20 +118,7 @@ private:
     // The top that shows the end of the text on the last row of the view.
     TRowPos LastTop() const;
 
-    // Lines are kept in pieces of about a megabyte that never move once
-    // written, so that growing the text copies nothing.
-    struct TPiece {
-        std::string Text;
-        // Where each line of the piece starts in Text.
-        std::vector<std::uint32_t> Starts;
-    };
-    int PieceOf(int line) const;
-    std::pair<std::size_t, std::size_t> LineSpan(int line) const;
-
-    std::vector<TPiece> FPieces;
-    // The number of the first line of each piece.
-    std::vector<int> FFirstLines;
-    int FLineCount = 0;
+    TFontText FText;
 
     // Widths of the first 256 characters in the view's font, for wrapping
     // without laying out; others are measured once and kept.

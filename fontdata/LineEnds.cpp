@@ -15,7 +15,8 @@ constexpr std::uint64_t NewLines = Ones * '\n';
 
 } // namespace
 
-TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines)
+TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines,
+    std::vector<std::uint32_t>* ends, std::uint32_t base)
 {
     const char* p = in;
     const char* const end = in + size;
@@ -44,6 +45,8 @@ TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_
                 ++shift;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o + last + shift),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last)));
+                if (ends)
+                    ends->push_back(base + std::uint32_t(o - out) + last + shift + 1);
                 found &= found - 1;
             }
             lines += shift;
@@ -83,6 +86,8 @@ TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_
         }
         ++lines;
         done = {std::size_t(p - in), std::size_t(o - out)};
+        if (ends)
+            ends->push_back(base + std::uint32_t(done.Written));
     }
     if (p == end)
         done = {size, std::size_t(o - out)};

@@ -4,6 +4,7 @@
 #include "FontDataFormat.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
+#include "TFontText.h"
 
 #include <bit>
 #include <cerrno>
@@ -247,6 +248,13 @@ TGlyFont TGlyReader::ReadText(std::string_view text, const std::string& fileName
 {
     TGlyReader reader(fileName);
     reader.Feed(text);
+    return reader.Finish();
+}
+
+TGlyFont TGlyReader::ReadText(const TFontText& text, const std::string& fileName)
+{
+    TGlyReader reader(fileName);
+    text.EncodeTo([&reader](std::string_view piece) { reader.Feed(piece); });
     return reader.Finish();
 }
 

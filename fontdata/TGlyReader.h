@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class TFontText;
+
 // Reads a font data text (README.md, "The .gly format") into packed glyphs.
 // Lines may end with CR LF, as written, or LF alone, and the last line end may
 // be missing. The text comes in pieces of any size (Feed), so that neither a
@@ -25,6 +27,8 @@ public:
     // it cannot be opened or read.
     static TGlyFont ReadFile(const std::string& fileName);
     static TGlyFont ReadText(std::string_view text, const std::string& fileName);
+    // A text in memory, piece by piece as it is held.
+    static TGlyFont ReadText(const TFontText& text, const std::string& fileName);
 
     // What the messages call standard input.
     static constexpr const char* StandardInputName = "(standard input)";

@@ -163,6 +163,7 @@ private slots:
     void saveWriteErrorKeepsEarlierFile();
     void saveEqualsCommandLine_data();
     void saveEqualsCommandLine();
+    void sampleSheetEqualsGolden();
     void saveAsksForNameWritten_data();
     void saveAsksForNameWritten();
     void saveDispatchesEvents();
@@ -750,6 +751,44 @@ void TfmMainTest::saveEqualsCommandLine()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(ReadAll(gui), ReadAll(cli));
+}
+
+// The sample sheet's text as both programs write it, byte for byte against
+// the file kept in tests/data. Only header line 3 names where the sheet is:
+// the kept file names it as "sample-sheet-8x16.bmp", so that line is checked
+// against the full path here and then set to the kept spelling.
+void TfmMainTest::sampleSheetEqualsGolden()
+{
+#ifndef GLYPHCUT_CONVERT
+    QSKIP("glyphcut-convert is not built");
+#else
+    const QString name = QStringLiteral("sample-sheet-8x16");
+    const QString sheet = File(name + QStringLiteral(".bmp"));
+    QFile::remove(sheet);
+    QVERIFY(QFile::copy(QStringLiteral(GLYPHCUT_TEST_DATA "/") + name + QStringLiteral(".bmp"), sheet));
+    const QByteArray golden = ReadAll(QStringLiteral(GLYPHCUT_TEST_DATA "/") + name + QStringLiteral(".gly"));
+    const QByteArray keptLine3 = "# Converted from " + name.toUtf8() + ".bmp\r\n";
+    const QByteArray line3 = "# Converted from " + sheet.toUtf8() + "\r\n";
+    auto normalised = [&](QByteArray bytes) {
+        const qsizetype start = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) + 2;
+        if (bytes.mid(start, line3.size()) != line3)
+            return QByteArray("(line 3 is not ") + line3 + ")";
+        return bytes.replace(start, line3.size(), keptLine3);
+    };
+    QVERIFY(golden.contains(keptLine3));
+
+    ConvertSheet(sheet);
+    const QString gui = File(QStringLiteral("sample-gui.gly"));
+    Save(gui);
+    QCOMPARE(normalised(ReadAll(gui)), golden);
+
+    const QString cli = File(QStringLiteral("sample-cli.gly"));
+    QProcess process;
+    process.start(QStringLiteral(GLYPHCUT_CONVERT), {QStringLiteral("-o"), cli, sheet});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(normalised(ReadAll(cli)), golden);
+#endif
 }
 
 void TfmMainTest::saveAsksForNameWritten_data()

@@ -52,11 +52,12 @@ QStringList AllLines(const TMemo& memo)
     return lines;
 }
 
+// The text as its file holds it, from the pieces the view keeps.
 std::string AllPieces(const TMemo& memo)
 {
     std::string text;
-    for (int i = 0; i < memo.PieceCount(); ++i)
-        text.append(memo.Piece(i));
+    for (std::size_t i = 0; i < memo.Text().PieceCount(); ++i)
+        text.append(memo.Text().Piece(i));
     return text;
 }
 
@@ -103,7 +104,7 @@ void TMemoTest::startsEmpty()
     TMemo memo;
     QCOMPARE(memo.LineCount(), 0);
     QCOMPARE(memo.Line(0), QString());
-    QCOMPARE(memo.PieceCount(), 0);
+    QCOMPARE(memo.Text().PieceCount(), std::size_t(0));
 }
 
 void TMemoTest::appendLines_data()
@@ -126,7 +127,7 @@ void TMemoTest::appendLines()
     for (const QString& batch : batches)
         memo.AppendLines(batch.toStdString());
     QCOMPARE(AllLines(memo), lines);
-    QCOMPARE(QString::fromStdString(AllPieces(memo)), lines.join(u'\n') + u'\n');
+    QCOMPARE(QString::fromStdString(AllPieces(memo)), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TMemoTest::setLine_data()
@@ -149,7 +150,7 @@ void TMemoTest::setLine()
     memo.AppendLines("a\nbb\nc\n");
     memo.SetLine(index, text.toStdString());
     QCOMPARE(AllLines(memo), lines);
-    QCOMPARE(QString::fromStdString(AllPieces(memo)), lines.join(u'\n') + u'\n');
+    QCOMPARE(QString::fromStdString(AllPieces(memo)), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TMemoTest::manyPieces()
@@ -162,7 +163,7 @@ void TMemoTest::manyPieces()
         batch += std::to_string(i) + "0101010101\n";
     for (int round = 0; round < 12; ++round)
         memo.AppendLines(batch);
-    QVERIFY(memo.PieceCount() > 2);
+    QVERIFY(memo.Text().PieceCount() > 2);
     QCOMPARE(memo.LineCount(), 2 + 12 * 20000);
     QCOMPARE(memo.Line(2 + 5 * 20000 + 1234), QStringLiteral("12340101010101"));
     memo.SetLine(1, "240000");
@@ -242,7 +243,7 @@ void TMemoTest::clear()
     memo.AppendLines("a\nb\n");
     memo.Clear();
     QCOMPARE(memo.LineCount(), 0);
-    QCOMPARE(memo.PieceCount(), 0);
+    QCOMPARE(memo.Text().PieceCount(), std::size_t(0));
     QCOMPARE(memo.CaretLine(), 0);
     memo.AppendLines("c\n");
     QCOMPARE(AllLines(memo), QStringList{"c"});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TConvertHost.h"
-#include "TFontLines.h"
+#include "TFontText.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,7 @@ public:
     // Called inside every ProcessMessages; the count comes first.
     std::function<void(TRecordingHost&)> OnProcessMessages;
 
-    TFontLines Lines;
+    TFontText Lines;
     std::vector<std::string> Appended;
     std::uint64_t ProcessMessagesCalls = 0;
     int YSizeTextCalls = 0;
