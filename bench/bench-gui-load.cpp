@@ -4,7 +4,7 @@
 // remains of a pause is the window's own work with the new picture.
 #include "BmpWriter.h"
 #include "TApplication.h"
-#include "TApplicationErrors.h"
+#include "TPrintedErrorBox.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 
@@ -74,11 +74,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    };
+    TPrintedErrorBox errors("error box");
     QTemporaryDir dir;
-    TfmMain window;
+    TfmMain window(errors);
     window.show();
     QCoreApplication::processEvents();
 

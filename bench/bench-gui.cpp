@@ -8,7 +8,7 @@
 #include "ImageAspect.h"
 #include "Memo.h"
 #include "TApplication.h"
-#include "TApplicationErrors.h"
+#include "TPrintedErrorBox.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 
@@ -134,9 +134,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    };
+    TPrintedErrorBox errors("error box");
 
     BenchMemo();
 
@@ -148,7 +146,7 @@ int main(int argc, char** argv)
         TBmpWriter::SaveToFile(sheetFile.toStdString(), sheet);
     }
 
-    TfmMain window;
+    TfmMain window(errors);
     window.show();
     QCoreApplication::processEvents();
     const auto loadStart = Clock::now();
@@ -183,13 +181,13 @@ int main(int argc, char** argv)
     QObject::connect(&ticker, &QTimer::timeout, [&] { timerGaps.Tick(); });
     long long dispatches = 0;
     Clock::time_point traceStart = Clock::now();
-    window.DispatchHook = [&] {
+    const QMetaObject::Connection timed = QObject::connect(&window, &TfmMain::Dispatching, [&] {
         dispatchGaps.Tick();
         ++dispatches;
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "dispatch %lld at %.1f ms, lines %d\n", dispatches,
                 Seconds(Clock::now() - traceStart) * 1000, window.LineCount());
-    };
+    });
 
     ticker.start();
     timerGaps.Start();
@@ -228,19 +226,20 @@ int main(int argc, char** argv)
 
     // Events before every pixel and one append per row, as the run once
     // went: timed over the first rows, then cancelled.
+    QObject::disconnect(timed);
     window.SetDispatchInterval(std::chrono::nanoseconds(0));
     const long long pixelsInShare = rowsTotal * Cell / EveryPixelShareDivisor;
     long long everyPixelDispatches = 0;
     Clock::time_point everyPixelFirst;
     Clock::time_point everyPixelShareEnd;
-    window.DispatchHook = [&] {
+    QObject::connect(&window, &TfmMain::Dispatching, [&] {
         if (everyPixelDispatches == 0)
             everyPixelFirst = Clock::now();
         if (++everyPixelDispatches == pixelsInShare + 1) {
             everyPixelShareEnd = Clock::now();
             cancel->click();
         }
-    };
+    });
     const auto everyPixelClick = Clock::now();
     convert->click();
     const double clearing = Seconds(everyPixelFirst - everyPixelClick);

@@ -7,7 +7,7 @@
 #include "Memo.h"
 #include "SheetView.h"
 #include "TApplication.h"
-#include "TApplicationErrors.h"
+#include "TPrintedErrorBox.h"
 #include "TBitmap.h"
 #include "fmFont.h"
 #include "fmSheet.h"
@@ -56,9 +56,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    TApplicationErrors::BoxHook = [](const QString&, const QString& text) {
-        std::fprintf(stderr, "bench-sheet-window: %s\n", qPrintable(text));
-    };
+    TPrintedErrorBox errors("bench-sheet-window");
     QTemporaryDir dir;
     const QString sheetFile = dir.filePath(QStringLiteral("plane.bmp"));
     {
@@ -67,7 +65,7 @@ int main(int argc, char** argv)
         plane.SaveToFile(sheetFile.toStdString());
     }
 
-    TfmMain window;
+    TfmMain window(errors);
     window.show();
     QCoreApplication::processEvents();
     window.LoadFile(sheetFile);

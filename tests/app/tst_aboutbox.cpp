@@ -57,7 +57,7 @@ void tst_AboutBox::texts()
     QCOMPARE(about->Comment(),
              QString("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
     QCOMPARE(about->Author(), QString("T. R. Helm"));
-    QCOMPARE(about->Email(), QString(FontDataFormat::EmailAddress));
+    QCOMPARE(about->Email(), QString(TfmMain::EmailAddress));
     QCOMPARE(about->Website(), QString(FontDataFormat::WebAddress));
     QVERIFY(!about->Email().startsWith("mailto:"));
     QVERIFY(about->Website().startsWith("https://"));
@@ -106,10 +106,10 @@ void tst_AboutBox::boxHoldsConversion()
     int atOpen = -1, atClose = -1;
     int linesAtOpen = -1, linesAtClose = -1;
     bool runningInBox = false;
-    window.DispatchHook = [&] {
+    QObject::connect(&window, &TfmMain::Dispatching, [&] {
         if (++dispatches == 200)
             PostDoubleClick(panInfo);
-    };
+    });
     // Look at the box once it is up, leave it open a while, then close it.
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {

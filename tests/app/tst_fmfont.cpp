@@ -10,7 +10,9 @@
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TFileDialog.h"
+#include "TRecordingServices.h"
 #include "TSysColors.h"
+#include "WindowControls.h"
 
 #include <QLabel>
 #include <QDirIterator>
@@ -100,23 +102,21 @@ class TfmMainTest : public QObject {
 
 private:
     QTemporaryDir FDir;
+    TRecordingServices FServices;
     std::unique_ptr<TfmMain> FWindow;
-    QStringList FBoxes;
-    QStringList FTitles;
+    QStringList& FBoxes = FServices.Boxes;
+    QStringList& FTitles = FServices.Titles;
     // Answers of the next dialogs: a name for OK, nothing for Cancel.
-    QList<std::optional<QString>> FAnswers;
-    QList<TFileDialogKind> FAsked;
-    QStringList FOffered;
+    QList<std::optional<QString>>& FAnswers = FServices.Answers;
+    QList<TFileDialogKind>& FAsked = FServices.Asked;
+    QStringList& FOffered = FServices.Offered;
     QString FSheet;
     QString FSmallSheet;
 
     template <class T>
     T* Get(const char* name) const
     {
-        T* child = FWindow->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control %s", name);
-        return child;
+        return Control<T>(FWindow.get(), name);
     }
     QString File(const QString& name) const { return FDir.filePath(name); }
     void ShowActive();
@@ -185,31 +185,12 @@ void TfmMainTest::initTestCase()
     WriteMarkedSheet(FSheet, 4, 8);
     FSmallSheet = File(QStringLiteral("marked-2x2.bmp"));
     WriteMarkedSheet(FSmallSheet, 2, 2);
-    TApplicationErrors::BoxHook = [this](const QString& title, const QString& text) {
-        FTitles.append(title);
-        FBoxes.append(text);
-    };
-    TFileDialog::ExecuteHook = [this](TFileDialog& dialog) {
-        FAsked.append(dialog.Kind());
-        FOffered.append(dialog.FileName());
-        if (FAnswers.isEmpty())
-            return false;
-        const std::optional<QString> answer = FAnswers.takeFirst();
-        if (!answer)
-            return false;
-        dialog.SetFileName(*answer);
-        return true;
-    };
 }
 
 void TfmMainTest::init()
 {
-    FBoxes.clear();
-    FTitles.clear();
-    FAnswers.clear();
-    FAsked.clear();
-    FOffered.clear();
-    FWindow = std::make_unique<TfmMain>();
+    FServices.Clear();
+    FWindow = std::make_unique<TfmMain>(FServices);
 }
 
 void TfmMainTest::cleanup()
@@ -336,7 +317,7 @@ void TfmMainTest::boxText()
 // Memory that runs out is told in the words glyphcut-convert uses.
 void TfmMainTest::outOfMemoryText()
 {
-    TApplicationErrors::Guard([] { throw std::bad_alloc(); });
+    FServices.Guard([] { throw std::bad_alloc(); });
     QCOMPARE(FBoxes, QStringList{QStringLiteral("Out of system resources.")});
 }
 
@@ -465,7 +446,7 @@ void TfmMainTest::windowAnswersDuringLoad()
     bool outcome = false;
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(FSmallSheet)});
-    FWindow->LoadHook = [&] {
+    const QMetaObject::Connection reading = QObject::connect(FWindow.get(), &TfmMain::ReadStarting, [&] {
         QMetaObject::invokeMethod(FWindow.get(), [&] {
             if (event == "repaint") {
                 const int before = paints.Count;
@@ -483,9 +464,9 @@ void TfmMainTest::windowAnswersDuringLoad()
         }, Qt::QueuedConnection);
         for (int waited = 0; !handled && waited < 5000; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    };
+    }, Qt::DirectConnection);
     Load(FSheet);
-    FWindow->LoadHook = nullptr;
+    QObject::disconnect(reading);
     QVERIFY2(handled, "the window took no event during the load");
     QVERIFY(outcome);
     QCOMPARE(FWindow->Image()->Picture().Width(), 32);
@@ -515,8 +496,6 @@ void TfmMainTest::openDialogReadsNoListedFile()
     QVERIFY(watcher >= 0);
     QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0);
 
-    const auto hook = TFileDialog::ExecuteHook;
-    TFileDialog::ExecuteHook = nullptr;
     QStringList listed;
     QStringList types;
     QTimer look;
@@ -555,7 +534,6 @@ void TfmMainTest::openDialogReadsNoListedFile()
     dialog.SetFileName(folder + "/sheet.bmp");
     const bool confirmed = dialog.Execute(FWindow.get());
     look.stop();
-    TFileDialog::ExecuteHook = hook;
     QVERIFY(!confirmed);
     QCOMPARE(listed, QStringList{"sheet.bmp"});
     QVERIFY2(looks > 25, qPrintable("the listing got no type: " + types.join(u',')));
@@ -788,8 +766,7 @@ void TfmMainTest::saveAsksForNameWritten()
     }
     ConvertSheet(FSmallSheet);
 
-    const auto hook = TFileDialog::ExecuteHook;
-    TFileDialog::ExecuteHook = nullptr;
+    FServices.RealFileDialogs = true;
     QString question;
     bool typedIn = false;
     // The timers go with this when the test ends early.
@@ -820,7 +797,7 @@ void TfmMainTest::saveAsksForNameWritten()
             dialog->reject();
     });
     Get<QPushButton>("btSave")->click();
-    TFileDialog::ExecuteHook = hook;
+    FServices.RealFileDialogs = false;
 
     QVERIFY(typedIn);
     QCOMPARE(FBoxes, QStringList());
@@ -874,12 +851,12 @@ void TfmMainTest::cancelDuringRun()
     Load(FSheet);
     int dispatches = 0;
     bool sawRun = false;
-    FWindow->DispatchHook = [&] {
+    const QMetaObject::Connection dispatching = QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 300) {
             sawRun = Get<QPushButton>("btCancel")->isEnabled() && !Get<QProgressBar>("pbProgress")->isHidden();
             QTest::mouseClick(Get<QPushButton>("btCancel"), Qt::LeftButton);
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(sawRun);
     const QStringList lines = FWindow->Lines();
@@ -894,16 +871,16 @@ void TfmMainTest::cancelDuringRun()
     QVERIFY(FBoxes.isEmpty());
 
     // The next run starts without a pending cancel.
-    FWindow->DispatchHook = nullptr;
+    QObject::disconnect(dispatching);
     Get<QPushButton>("btConv")->click();
     QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
     QVERIFY(!FWindow->Lines().contains(CancelLine));
 
     const QString saved = File(QStringLiteral("cancelled.gly"));
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 1000)
             Get<QPushButton>("btCancel")->click();
-    };
+    });
     Get<QPushButton>("btConv")->click();
     Save(saved);
     QVERIFY(ReadAll(saved).endsWith("Conversion cancelled at user's request.\r\n"));
@@ -917,12 +894,12 @@ void TfmMainTest::viewFollowsDuringRun()
     auto* memo = Get<TMemo>("Memo1");
     int dispatches = 0;
     bool followed = true;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches % 500 == 0 && memo->LineCount() > memo->VisibleLines()) {
             followed = followed && memo->CaretLine() == memo->LineCount()
                 && memo->TopLine() + memo->VisibleLines() > memo->LineCount();
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(dispatches > 4000);
     QVERIFY(followed);
@@ -946,10 +923,10 @@ void TfmMainTest::ySizeChangedDuringRun()
     FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
     Load(FSheet);
     int dispatches = 0;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 50)
             Get<QLineEdit>("edVSz")->setText(y);
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QCOMPARE(FBoxes, box.isEmpty() ? QStringList() : QStringList{box});
     // Every glyph line is there: the cells were cut by the first Y.
@@ -985,14 +962,14 @@ void TfmMainTest::altCDuringRun()
     QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
     int dispatches = 0;
     bool cancelEnabled = false;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches != 100)
             return;
         cancelEnabled = Get<QPushButton>("btCancel")->isEnabled();
         QTest::keyClick(FWindow.get(), Qt::Key_C, Qt::AltModifier);
         // The button's press shows for a moment before it clicks.
         QTRY_VERIFY(FWindow->CancelRequested());
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(cancelEnabled);
     QCOMPARE(runs.count(), 2);
@@ -1006,13 +983,13 @@ void TfmMainTest::secondConvertDuringRun()
     Load(FSheet);
     QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
     int dispatches = 0;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 200) {
             QTest::mouseClick(Get<QPushButton>("btConv"), Qt::LeftButton);
             // Still inside the first run: the second waits for its end.
             QCOMPARE(runs.count(), 0);
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QCOMPARE(runs.count(), 2);
     const QStringList lines = FWindow->Lines();
@@ -1043,7 +1020,7 @@ void TfmMainTest::loadDuringRun()
     bool runningAtDialog = false;
     QMimeData dropped;
     dropped.setUrls({QUrl::fromLocalFile(FSmallSheet)});
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches != 200)
             return;
         if (how == "dropped") {
@@ -1055,14 +1032,13 @@ void TfmMainTest::loadDuringRun()
         }
         FAnswers.append(how == "chosen" ? std::optional<QString>(FSmallSheet) : std::nullopt);
         QTest::mouseClick(Get<QPushButton>("btLoad"), Qt::LeftButton);
-    };
-    const auto hook = TFileDialog::ExecuteHook;
-    TFileDialog::ExecuteHook = [&](TFileDialog& dialog) {
+    });
+    FServices.Choose = [&](TFileDialog& dialog) {
         runningAtDialog = FWindow->Running() && !FWindow->CancelRequested();
-        return hook(dialog);
+        return FServices.Answer(dialog);
     };
     Get<QPushButton>("btConv")->click();
-    TFileDialog::ExecuteHook = hook;
+    FServices.Choose = nullptr;
     QVERIFY(!FWindow->Running());
     QVERIFY(FBoxes.isEmpty());
     if (how == "cancelled") {
@@ -1089,12 +1065,12 @@ void TfmMainTest::closeDuringRun()
     Load(FSheet);
     int dispatches = 0;
     bool stayedOpen = false;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 200) {
             FWindow->close();
             stayedOpen = FWindow->isVisible();
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(stayedOpen);
     QVERIFY(!FWindow->isVisible());
