@@ -93,7 +93,8 @@ QString TFileDialog::WithDefaultExt(const QString& name, const QString& ext)
 bool TFileDialog::Execute(QWidget* parent)
 {
     QString chosen;
-    return Finish(ShowDialog(parent, chosen), chosen);
+    const bool confirmed = ShowDialog(parent, chosen);
+    return Finish(confirmed, chosen);
 }
 
 bool TFileDialog::ExecuteWith(const TChooser& choose)

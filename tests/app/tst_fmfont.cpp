@@ -3,6 +3,7 @@
 // running conversion.
 #include "fmFont.h"
 
+#include "AboutDialog.h"
 #include "BmpWriter.h"
 #include "ImageAspect.h"
 #include "Memo.h"
@@ -135,6 +136,8 @@ private slots:
     void boxText_data();
     void boxText();
     void outOfMemoryText();
+    void paintFailuresShowTheBox_data();
+    void paintFailuresShowTheBox();
     void boxTitle_data();
     void boxTitle();
     void systemColorsFromPalette();
@@ -321,6 +324,27 @@ void TfmMainTest::outOfMemoryText()
     QCOMPARE(FBoxes, QStringList{QStringLiteral("Out of system resources.")});
 }
 
+void TfmMainTest::paintFailuresShowTheBox_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::newRow("the picture") << "picture";
+    QTest::newRow("the about box's background") << "about";
+}
+
+// The components report what a paint could not finish; the window shows it
+// in its error box.
+void TfmMainTest::paintFailuresShowTheBox()
+{
+    QFETCH(QString, component);
+    const QString message = QStringLiteral("Out of system resources");
+    if (component == "picture")
+        emit FWindow->Image()->PaintFailed(message);
+    else
+        emit FWindow->AboutDialog()->PaintFailed(message);
+    QCOMPARE(FBoxes, QStringList{message + u'.'});
+    QCOMPARE(FTitles, QStringList{TApplicationErrors::BoxTitle()});
+}
+
 void TfmMainTest::boxTitle_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -464,7 +488,7 @@ void TfmMainTest::windowAnswersDuringLoad()
         }, Qt::QueuedConnection);
         for (int waited = 0; !handled && waited < 5000; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }, Qt::DirectConnection);
+    });
     Load(FSheet);
     QObject::disconnect(reading);
     QVERIFY2(handled, "the window took no event during the load");
