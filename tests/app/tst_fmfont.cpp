@@ -13,6 +13,7 @@
 #include "TFileDialog.h"
 #include "TRecordingServices.h"
 #include "TSysColors.h"
+#include "WhiteCells.h"
 #include "WindowControls.h"
 
 #include <QLabel>
@@ -53,11 +54,7 @@ const QString CancelLine = QStringLiteral("Conversion cancelled at user's reques
 void WriteMarkedSheet(const QString& fileName, int columns, int rows)
 {
     TBitmap sheet;
-    sheet.SetPixelFormat(pf24bit);
-    sheet.SetSize(columns * 8, rows * 16);
-    for (int y = 0; y < sheet.Height(); ++y)
-        for (int x = 0; x < sheet.Width(); ++x)
-            sheet.SetPixel(x, y, clWhite);
+    FillWhiteCells(sheet, columns, rows);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const int k = (c * rows + r) % 8;
@@ -199,6 +196,8 @@ void TfmMainTest::init()
 void TfmMainTest::cleanup()
 {
     FWindow.reset();
+    // A test that loads system colours puts the table back to its defaults.
+    TSysColors::Reset();
     // No save may leave its temporary file behind.
     QDirIterator it(FDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     QStringList hidden;
@@ -373,7 +372,6 @@ void TfmMainTest::systemColorsFromPalette()
     QCOMPARE(ColorToRGB(clWindow), RGB(4, 5, 6));
     QCOMPARE(ColorToRGB(clWindowText), RGB(7, 8, 9));
     QCOMPARE(ColorToRGB(clBtnHighlight), RGB(10, 11, 12));
-    TSysColors::Reset();
 }
 
 void TfmMainTest::loadGood()

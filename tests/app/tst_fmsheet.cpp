@@ -10,6 +10,7 @@
 #include "SheetView.h"
 #include "TBitmap.h"
 #include "TRecordingServices.h"
+#include "WhiteCells.h"
 #include "WindowControls.h"
 
 #include <QComboBox>
@@ -27,11 +28,7 @@ namespace {
 void WriteSheet(const QString& fileName, int columns, int rows, bool grey)
 {
     TBitmap sheet;
-    sheet.SetPixelFormat(pf24bit);
-    sheet.SetSize(columns * 8, rows * 16);
-    for (int y = 0; y < sheet.Height(); ++y)
-        for (int x = 0; x < sheet.Width(); ++x)
-            sheet.SetPixel(x, y, clWhite);
+    FillWhiteCells(sheet, columns, rows);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const int k = c * rows + r;

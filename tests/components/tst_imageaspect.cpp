@@ -336,13 +336,7 @@ void TImageAspectTest::repaintRequests()
         fixture.View->SetParentColor(true);
     else
         fixture.View->resize(90, 60);
-    if (repaints) {
-        QTRY_VERIFY(counter.Paints > 0);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        QCOMPARE(counter.Paints, 0);
-    }
+    QCOMPARE(counter.Repainted(repaints), repaints);
 }
 
 void TImageAspectTest::pictureWriteCopies()

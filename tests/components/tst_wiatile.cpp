@@ -663,13 +663,7 @@ void TestWiaTile::repaintRequests()
         tile.SetDesigning(true);
     else
         tile.WriteImage(nullptr);
-    if (repaints) {
-        QTRY_VERIFY(counter.Paints > 0);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        QCOMPARE(counter.Paints, 0);
-    }
+    QCOMPARE(counter.Repainted(repaints), repaints);
 }
 
 void TestWiaTile::loadingOrderOfTheAboutForm()
