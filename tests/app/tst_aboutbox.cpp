@@ -5,6 +5,7 @@
 #include "AboutForm.h"
 #include "FontDataFormat.h"
 #include "GlyphcutResources.h"
+#include "ModalBoxDriver.h"
 #include "fmFont.h"
 
 #include <QApplication>
@@ -72,15 +73,17 @@ void tst_AboutBox::doubleClickOpensBox()
 
     QString caption, version;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget())) {
+    TModalBoxDriver driver([&](QWidget* box) {
+        if (auto* form = qobject_cast<TAboutForm*>(box)) {
             caption = form->windowTitle();
             version = form->lblVersion->text();
             modal = form->isModal();
             form->OKBtn->click();
         }
     });
-    QTest::mouseDClick(panInfo, Qt::LeftButton);
+    driver.Run([&] { QTest::mouseDClick(panInfo, Qt::LeftButton); });
+    QCOMPARE(driver.Boxes(), 1);
+    QCOMPARE(driver.ClosedByForce(), 0);
     QCOMPARE(caption, QString("About GLYPHCUT..."));
     QCOMPARE(version, QString("Version 1.00"));
     QVERIFY(modal);
@@ -111,12 +114,10 @@ void tst_AboutBox::boxHoldsConversion()
             PostDoubleClick(panInfo);
     });
     // Look at the box once it is up, leave it open a while, then close it.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+    TModalBoxDriver driver([&](QWidget* box) {
+        auto* form = qobject_cast<TAboutForm*>(box);
         if (!form)
             return;
-        poll.stop();
         atOpen = dispatches;
         linesAtOpen = window.LineCount();
         runningInBox = window.Running();
@@ -126,9 +127,8 @@ void tst_AboutBox::boxHoldsConversion()
             QTest::keyClick(form, Qt::Key_Escape);
         });
     });
-    poll.start(5);
-    window.btConvClick();
-    poll.stop();
+    driver.Run([&] { window.btConvClick(); });
+    QCOMPARE(driver.ClosedByForce(), 0);
 
     QVERIFY2(atOpen >= 200, "the box did not open during the run");
     QVERIFY(runningInBox);
