@@ -1,25 +1,15 @@
 #include "TApplication.h"
 
+#include "QtAdapters.h"
 #include "TApplicationErrors.h"
-#include "TColor.h"
 #include "TSysColors.h"
 
 #include <QPalette>
-
-namespace {
-
-TColor ToColor(const QColor& color)
-{
-    return RGB(unsigned(color.red()), unsigned(color.green()), unsigned(color.blue()));
-}
-
-} // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     LoadSystemColors(palette());
-    TApplicationErrors::Install();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
@@ -28,7 +18,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        TApplicationErrors::HandleCurrentException();
+        TApplicationErrors::Desktop().HandleCurrentException();
         return false;
     }
 }
@@ -59,5 +49,5 @@ void TApplication::LoadSystemColors(const QPalette& palette)
         {clSystemColor | 24, QPalette::Active, QPalette::ToolTipBase}, // info background
     };
     for (const auto& entry : map)
-        TSysColors::Set(int(entry.Color & 0xFF), ToColor(palette.color(entry.Group, entry.Role)));
+        TSysColors::Set(int(entry.Color & 0xFF), FromQColor(palette.color(entry.Group, entry.Role)));
 }

@@ -1,9 +1,6 @@
 #include "TApplicationErrors.h"
 
-#include "EPlatformError.h"
-#include "ImageAspect.h"
 #include "PlatformMessages.h"
-#include "wiaTile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,21 +8,20 @@
 
 #include <new>
 
-std::function<void(const QString& title, const QString& text)> TApplicationErrors::BoxHook;
+TApplicationErrors::~TApplicationErrors() = default;
 
-namespace {
-
-void ComponentError(const std::exception& error)
+TApplicationErrors& TApplicationErrors::Desktop()
 {
-    TApplicationErrors::ShowException(error);
+    // Holds no state: shared by the whole program.
+    static TApplicationErrors desktop;
+    return desktop;
 }
 
-} // namespace
-
-void TApplicationErrors::Install()
+void TApplicationErrors::ShowBox(const QString& title, const QString& text)
 {
-    TImageAspect::ErrorHook = &ComponentError;
-    TwiaTile::ErrorHook = &ComponentError;
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
 }
 
 void TApplicationErrors::HandleCurrentException() noexcept
@@ -50,15 +46,7 @@ void TApplicationErrors::ShowException(const std::exception& error) noexcept
 void TApplicationErrors::ShowMessage(const QString& message) noexcept
 {
     try {
-        const QString title = BoxTitle();
-        const QString text = BoxText(message);
-        if (BoxHook) {
-            BoxHook(title, text);
-            return;
-        }
-        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        ShowBox(BoxTitle(), BoxText(message));
     } catch (...) {
         qWarning("%s", qPrintable(message));
     }

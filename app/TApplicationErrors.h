@@ -3,33 +3,26 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 
 // The program's one error box: every failure that ends a command lands here.
 // The box shows the message (a period added unless its last character sorts
-// at or below "."), the stop icon and one OK button, and is modal.
+// at or below "."), the stop icon and one OK button, and is modal. A window
+// reaches it through the object it holds; a stand-in overrides ShowBox.
 class TApplicationErrors {
 public:
-    // Set: called with the box's title and text in place of showing it (tests).
-    static std::function<void(const QString& title, const QString& text)> BoxHook;
+    virtual ~TApplicationErrors();
 
-    // Routes the components' paint failures here.
-    static void Install();
+    // Shows the box with this title and text and returns when it has closed.
+    virtual void ShowBox(const QString& title, const QString& text);
 
     // Reports the exception being handled; call only inside a catch block.
-    static void HandleCurrentException() noexcept;
-    static void ShowException(const std::exception& error) noexcept;
-    static void ShowMessage(const QString& message) noexcept;
-
-    static QString BoxText(const QString& message);
-    // The program file's name up to its first ".", first letter unchanged
-    // and the rest in lower case.
-    static QString BoxTitle();
-    static QString TitleFromFileName(const QString& fileName);
+    void HandleCurrentException() noexcept;
+    void ShowException(const std::exception& error) noexcept;
+    void ShowMessage(const QString& message) noexcept;
 
     // Runs action; what it throws goes to the error box, never further.
     template <class F>
-    static void Guard(F&& action) noexcept
+    void Guard(F&& action) noexcept
     {
         try {
             action();
@@ -37,4 +30,13 @@ public:
             HandleCurrentException();
         }
     }
+
+    static QString BoxText(const QString& message);
+    // The program file's name up to its first ".", first letter unchanged
+    // and the rest in lower case.
+    static QString BoxTitle();
+    static QString TitleFromFileName(const QString& fileName);
+
+    // The real box, for what no window catches.
+    static TApplicationErrors& Desktop();
 };

@@ -12,8 +12,6 @@
 
 #include <array>
 
-std::function<bool(TExportDialog& dialog)> TExportDialog::ExecuteHook;
-
 namespace {
 
 struct TFormatEntry {
@@ -49,8 +47,9 @@ QStringList TExportDialog::NameFilters()
     return filters;
 }
 
-TExportDialog::TExportDialog(QWidget* parent)
+TExportDialog::TExportDialog(TApplicationErrors& errors, QWidget* parent)
     : QFileDialog(parent, tr("Export As"))
+    , FErrors(errors)
 {
     // The options row lives in Qt's own dialog; a native one has no room.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -176,7 +175,7 @@ void TExportDialog::accept()
     try {
         Options();
     } catch (const std::exception& error) {
-        TApplicationErrors::ShowException(error);
+        FErrors.ShowException(error);
         return;
     }
     QFileDialog::accept();
@@ -184,7 +183,5 @@ void TExportDialog::accept()
 
 bool TExportDialog::Execute()
 {
-    if (ExecuteHook)
-        return ExecuteHook(*this);
     return exec() == QDialog::Accepted;
 }

@@ -4,10 +4,9 @@
 
 #include <QFileDialog>
 
-#include <functional>
-
 class QComboBox;
 class QLineEdit;
+class TApplicationErrors;
 
 // The save dialog of Export As: one file type per onward format and a row of
 // options under the file list (format, ink, layout, bit order, name, first
@@ -18,11 +17,10 @@ class TExportDialog : public QFileDialog {
     Q_OBJECT
 
 public:
-    explicit TExportDialog(QWidget* parent = nullptr);
+    // A wrong row is reported in errors' box.
+    explicit TExportDialog(TApplicationErrors& errors, QWidget* parent = nullptr);
 
-    // Set: runs in place of exec() (tests); true for OK. It may fill the
-    // row and call selectFile.
-    static std::function<bool(TExportDialog& dialog)> ExecuteHook;
+    // Shows the dialog; true for OK.
     bool Execute();
 
     void SetName(const QString& name);
@@ -42,6 +40,7 @@ private:
     void FormatChosen(int index);
     void FilterChosen(const QString& filter);
 
+    TApplicationErrors& FErrors;
     QComboBox* cbFormat = nullptr;
     QComboBox* cbInk = nullptr;
     QComboBox* cbLayout = nullptr;

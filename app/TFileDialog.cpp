@@ -37,8 +37,6 @@ protected:
 
 } // namespace
 
-std::function<bool(TFileDialog& dialog)> TFileDialog::ExecuteHook;
-
 namespace {
 
 // Icons and type names from what a listing already knows: file or folder,
@@ -94,45 +92,57 @@ QString TFileDialog::WithDefaultExt(const QString& name, const QString& ext)
 
 bool TFileDialog::Execute(QWidget* parent)
 {
-    QString chosen = FFileName;
-    bool confirmed = false;
-    if (ExecuteHook) {
-        const QString previous = FFileName;
-        confirmed = ExecuteHook(*this);
-        chosen = FFileName;
-        if (!confirmed)
-            FFileName = previous;
-    } else {
-        TOverwriteCheckingDialog dialog(parent);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (!FIconProvider)
-            FIconProvider = std::make_unique<TNameIconProvider>();
-        dialog.setIconProvider(FIconProvider.get());
-        dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
-        dialog.setNameFilter(NameFilter());
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (FKind == fkSave) {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setDefaultSuffix(FDefaultExt);
-            // Asked by TOverwriteCheckingDialog, for the name with its extension.
-            dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        }
-        if (!FFileName.isEmpty()) {
-            const QFileInfo last(FFileName);
-            dialog.setDirectory(last.absolutePath());
-            dialog.selectFile(last.fileName());
-        }
-        confirmed = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-        if (confirmed)
-            chosen = dialog.selectedFiles().constFirst();
-    }
+    QString chosen;
+    const bool confirmed = ShowDialog(parent, chosen);
+    return Finish(confirmed, chosen);
+}
+
+bool TFileDialog::ExecuteWith(const TChooser& choose)
+{
+    const QString previous = FFileName;
+    const bool confirmed = choose(*this);
+    const QString chosen = FFileName;
+    if (!confirmed)
+        FFileName = previous;
+    return Finish(confirmed, chosen);
+}
+
+bool TFileDialog::Finish(bool confirmed, QString chosen)
+{
     if (!confirmed || chosen.isEmpty())
         return false;
     if (FKind == fkSave)
         chosen = WithDefaultExt(chosen, FDefaultExt);
     FFileName = FullPath(chosen);
+    return true;
+}
+
+bool TFileDialog::ShowDialog(QWidget* parent, QString& chosen)
+{
+    TOverwriteCheckingDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!FIconProvider)
+        FIconProvider = std::make_unique<TNameIconProvider>();
+    dialog.setIconProvider(FIconProvider.get());
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setNameFilter(NameFilter());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (FKind == fkSave) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(FDefaultExt);
+        // Asked by TOverwriteCheckingDialog, for the name with its extension.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    if (!FFileName.isEmpty()) {
+        const QFileInfo last(FFileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosen = dialog.selectedFiles().constFirst();
     return true;
 }
 

@@ -22,12 +22,15 @@ public:
     TFileDialog(TFileDialogKind kind, const QString& filter, const QString& defaultExt = QString());
     ~TFileDialog();
 
-    // Set: runs in place of the dialog (tests). It may set FileName and
-    // gives true for OK; the default extension is still applied after it.
-    static std::function<bool(TFileDialog& dialog)> ExecuteHook;
+    // What picks the name in place of the dialog (a test's stand-in): it
+    // may set FileName and gives true for OK.
+    using TChooser = std::function<bool(TFileDialog& dialog)>;
 
     // True when the user confirmed; FileName then is the full path.
     bool Execute(QWidget* parent);
+    // The same with choose in place of the dialog; the default extension
+    // and the full path are still applied after it.
+    bool ExecuteWith(const TChooser& choose);
 
     TFileDialogKind Kind() const { return FKind; }
     QString Filter() const { return FFilter; }
@@ -44,6 +47,11 @@ public:
     static QString FullPath(const QString& name);
 
 private:
+    // Shows the dialog; on OK gives true and the chosen name as typed.
+    bool ShowDialog(QWidget* parent, QString& chosen);
+    // After a choice: the default extension added, the name made a full path.
+    bool Finish(bool confirmed, QString chosen);
+
     TFileDialogKind FKind;
     QString FFilter;
     QString FDefaultExt;

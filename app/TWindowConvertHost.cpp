@@ -64,8 +64,7 @@ void TWindowConvertHost::SetLine(std::size_t index, std::string_view text)
 
 void TWindowConvertHost::ProcessMessages()
 {
-    if (FWindow.DispatchHook)
-        FWindow.DispatchHook();
+    emit FWindow.Dispatching();
     QCoreApplication::processEvents();
 }
 

@@ -10,13 +10,13 @@
 #include "Memo.h"
 #include "PlatformMessages.h"
 #include "SysUtils.h"
-#include "TApplicationErrors.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
 #include "TExportDialog.h"
 #include "TFontExporter.h"
 #include "TGlyReader.h"
 #include "TFontConverter.h"
+#include "TMainWindowServices.h"
 #include "TWindowConvertHost.h"
 #include "fmSheet.h"
 
@@ -61,7 +61,13 @@ std::string ToPath(const QString& fileName)
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent)
+    : TfmMain(TMainWindowServices::Desktop(), parent)
+{
+}
+
+TfmMain::TfmMain(TMainWindowServices& services, QWidget* parent)
     : QWidget(parent)
+    , FServices(services)
     , ui(std::make_unique<Ui::TfmMain>())
     , odOpen(fkOpen, QString::fromLatin1(OpenFilter))
     , sdSave(fkSave, QString::fromLatin1(FontDataFormat::FileFilter), QString::fromLatin1(FontDataFormat::DefaultExtension))
@@ -98,14 +104,18 @@ TfmMain::TfmMain(QWidget* parent)
     adAbout->SetVersion(QStringLiteral("1.00"));
     adAbout->SetComment(QStringLiteral("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
     adAbout->SetAuthor(QStringLiteral("T. R. Helm"));
-    adAbout->SetEmail(QString::fromLatin1(FontDataFormat::EmailAddress));
+    adAbout->SetEmail(QString::fromLatin1(EmailAddress));
     adAbout->SetWebsite(QString::fromLatin1(FontDataFormat::WebAddress));
 
     connect(ui->btLoad, &QPushButton::clicked, this, &TfmMain::btLoadClick);
     connect(ui->btConv, &QPushButton::clicked, this, &TfmMain::btConvClick);
     connect(ui->btSave, &QPushButton::clicked, this, &TfmMain::btSaveClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmMain::btCancelClick);
-    connect(ui->Image1, &TImageAspect::Activated, this, [this] { TApplicationErrors::Guard([this] { Image1DblClick(); }); });
+    connect(ui->Image1, &TImageAspect::Activated, this, [this] { FServices.Guard([this] { Image1DblClick(); }); });
+    // Reported once the paint is over: the box may show from here.
+    const auto paintFailed = [this](const QString& message) { FServices.ShowMessage(message); };
+    connect(ui->Image1, &TImageAspect::PaintFailed, this, paintFailed);
+    connect(adAbout, &TAboutDialog::PaintFailed, this, paintFailed);
 
     auto* acExport = new QAction(tr("&Export As..."), ui->Memo1);
     acExport->setObjectName(QStringLiteral("acExport"));
@@ -172,8 +182,7 @@ void TfmMain::ReadBitmap(const QString& fileName, TBitmap& loaded)
     QEventLoop loop;
     auto read = [&] {
         try {
-            if (LoadHook)
-                LoadHook();
+            emit ReadStarting();
             TBmpReader::LoadFromFile(path, loaded);
         } catch (...) {
             failure = std::current_exception();
@@ -250,18 +259,18 @@ void TfmMain::SaveFile(const QString& fileName)
 
 void TfmMain::btLoadClick()
 {
-    TApplicationErrors::Guard([this] {
+    FServices.Guard([this] {
         // During a run the dialog shows with the run waiting at its pixel:
         // only a confirmed choice ends it (the load follows the run), a
         // cancelled dialog leaves it running.
-        if (!FLoading && odOpen.Execute(this))
+        if (!FLoading && FServices.ExecuteOpen(odOpen, this))
             LoadFile(odOpen.FileName());
     });
 }
 
 void TfmMain::btConvClick()
 {
-    TApplicationErrors::Guard([this] {
+    FServices.Guard([this] {
         if (QueueBehindRun(qcConvert))
             return;
         RunConversion();
@@ -271,8 +280,8 @@ void TfmMain::btConvClick()
 
 void TfmMain::btSaveClick()
 {
-    TApplicationErrors::Guard([this] {
-        if (sdSave.Execute(this))
+    FServices.Guard([this] {
+        if (FServices.ExecuteSave(sdSave, this))
             SaveFile(sdSave.FileName());
     });
 }
@@ -292,14 +301,14 @@ TGlyFont TfmMain::FontForExport() const
 
 void TfmMain::acExportClick()
 {
-    TApplicationErrors::Guard([this] {
+    FServices.Guard([this] {
         const TGlyFont font = FontForExport();
-        TExportDialog dialog(this);
+        TExportDialog dialog(FServices, this);
         // The name glyphcut-export gives the saved text read from a pipe.
         dialog.SetName(QString::fromStdString(TFontExporter::NameFor(TExportOptions(), "-", font)));
         if (!FExportFileName.isEmpty())
             dialog.selectFile(FExportFileName);
-        if (!dialog.Execute())
+        if (!FServices.ExecuteExport(dialog))
             return;
         const QString fileName = dialog.FileName();
         if (fileName.isEmpty())
@@ -328,7 +337,7 @@ void TfmMain::Image1DblClick()
 {
     if (!FSheet) {
         FSheet = new TfmSheet({ui->Image1, ui->edHSz, ui->edVSz, ui->Memo1, [this] { return FFileName; },
-                                  [this] { return FRunning; }},
+                                  [this] { return FRunning; }, &FServices},
             this);
         // Beside the main window where the screen has room, else as far right
         // as the screen allows: never off the screen.
@@ -376,7 +385,7 @@ void TfmMain::RunConversion()
         try {
             std::rethrow_exception(failure);
         } catch (...) {
-            TApplicationErrors::HandleCurrentException();
+            FServices.HandleCurrentException();
         }
     }
     emit RunFinished();
@@ -391,7 +400,7 @@ void TfmMain::RunQueued()
         const QString fileName = FQueuedFile;
         FQueued = qcNone;
         FQueuedFile.clear();
-        TApplicationErrors::Guard([&] {
+        FServices.Guard([&] {
             switch (command) {
             case qcConvert:
                 RunConversion();
@@ -453,7 +462,7 @@ void TfmMain::dropEvent(QDropEvent* event)
 
 void TfmMain::OpenFile(const QString& fileName)
 {
-    TApplicationErrors::Guard([&] { LoadFile(fileName); });
+    FServices.Guard([&] { LoadFile(fileName); });
 }
 
 void TfmMain::PlaceProgress()
@@ -467,7 +476,7 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->panInfo) {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            TApplicationErrors::Guard([this] { panInfoDblClick(); });
+            FServices.Guard([this] { panInfoDblClick(); });
             return true;
         }
         if (event->type() == QEvent::Resize)

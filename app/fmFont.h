@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 #include "TFileDialog.h"
@@ -18,6 +17,7 @@ class TAboutDialog;
 class TBitmap;
 class TGlyFont;
 class TImageAspect;
+class TMainWindowServices;
 class TfmSheet;
 
 namespace Ui {
@@ -34,7 +34,13 @@ class TfmMain : public QWidget {
     Q_OBJECT
 
 public:
+    // The author's address in the about box.
+    static constexpr const char* EmailAddress = "team@glyphcut.org";
+
+    // The real dialogs and error box.
     explicit TfmMain(QWidget* parent = nullptr);
+    // services shows the dialogs and the error box; it must outlive the window.
+    explicit TfmMain(TMainWindowServices& services, QWidget* parent = nullptr);
     ~TfmMain() override;
 
     TImageAspect* Image() const;
@@ -66,14 +72,14 @@ public:
     // Pending events are dispatched during a run when this much time has
     // passed; zero dispatches before every pixel and appends row by row.
     void SetDispatchInterval(std::chrono::nanoseconds interval) { FDispatchInterval = interval; }
-    // Called at every dispatch of a run, before the events (tests, benchmarks).
-    std::function<void()> DispatchHook;
-    // Called on the worker thread of a load before the file is read (tests).
-    std::function<void()> LoadHook;
-
 signals:
     // A conversion run has ended, however it ended.
     void RunFinished();
+    // At every dispatch of a run, before the events are dispatched.
+    void Dispatching();
+    // On the worker thread of a load, before the file is read: only a
+    // direct connection receives it there.
+    void ReadStarting();
 
 public slots:
     void btLoadClick();
@@ -110,6 +116,7 @@ private:
     TGlyFont FontForExport() const;
     static QString DroppedBitmap(const QDropEvent* event);
 
+    TMainWindowServices& FServices;
     std::unique_ptr<Ui::TfmMain> ui;
     QProgressBar* FProgress = nullptr;
     TFileDialog odOpen;

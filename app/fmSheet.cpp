@@ -50,6 +50,7 @@ const TBitmap* BitmapOf(const TImageAspect* image)
 TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , FSources(sources)
+    , FErrors(sources.Errors ? *sources.Errors : TApplicationErrors::Desktop())
 {
     setObjectName(QStringLiteral("fmSheet"));
     // It never keeps the program running once the main window has closed.
@@ -101,7 +102,7 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
     FChecksTimer = new QTimer(this);
     FChecksTimer->setSingleShot(true);
     FChecksTimer->setInterval(0);
-    connect(FChecksTimer, &QTimer::timeout, this, [this] { TApplicationErrors::Guard([this] { RunChecks(); }); });
+    connect(FChecksTimer, &QTimer::timeout, this, [this] { FErrors.Guard([this] { RunChecks(); }); });
 
     connect(cbZoom, &QComboBox::activated, this, [this](int index) { svSheet->SetZoom(cbZoom->itemData(index).toInt()); });
     connect(svSheet, &TSheetView::ZoomChanged, this, [this](int zoom) {
@@ -117,32 +118,32 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
         connect(new QShortcut(keys, this), &QShortcut::activated, svSheet, &TSheetView::ZoomIn);
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
         connect(new QShortcut(keys, this), &QShortcut::activated, svSheet, &TSheetView::ZoomOut);
-    connect(btGuess, &QPushButton::clicked, this, [this] { TApplicationErrors::Guard([this] { btGuessClick(); }); });
+    connect(btGuess, &QPushButton::clicked, this, [this] { FErrors.Guard([this] { btGuessClick(); }); });
     connect(svSheet, &TSheetView::Hovered, this, [this](const QPoint& pixel, bool inside) {
-        TApplicationErrors::Guard([&] { ShowPoint(pixel, inside); });
+        FErrors.Guard([&] { ShowPoint(pixel, inside); });
     });
     connect(svSheet, &TSheetView::CellClicked, this, [this](std::int64_t column, std::int64_t row) {
-        TApplicationErrors::Guard([&] { SelectGlyphLines(column, row); });
+        FErrors.Guard([&] { SelectGlyphLines(column, row); });
     });
-    const auto jump = [this](QListWidgetItem* item) { TApplicationErrors::Guard([&] { JumpToFinding(item); }); };
+    const auto jump = [this](QListWidgetItem* item) { FErrors.Guard([&] { JumpToFinding(item); }); };
     connect(lbFindings, &QListWidget::itemClicked, this, jump);
     connect(lbFindings, &QListWidget::itemActivated, this, jump);
     // A size typed after a guess ends the guess's word in the status line.
     const auto takeSizes = [this] {
-        TApplicationErrors::Guard([this] {
+        FErrors.Guard([this] {
             if (!FApplyingGuess)
                 FGuessText.clear();
             TakeSizes();
         });
     };
     if (FSources.Image)
-        connect(FSources.Image, &TImageAspect::PictureChanged, this, [this] { TApplicationErrors::Guard([this] { TakePicture(); }); });
+        connect(FSources.Image, &TImageAspect::PictureChanged, this, [this] { FErrors.Guard([this] { TakePicture(); }); });
     if (FSources.XSize)
         connect(FSources.XSize, &QLineEdit::textChanged, this, takeSizes);
     if (FSources.YSize)
         connect(FSources.YSize, &QLineEdit::textChanged, this, takeSizes);
     if (FSources.Memo)
-        connect(FSources.Memo, &TMemo::CaretMoved, this, [this] { TApplicationErrors::Guard([this] { MarkCaretGlyph(); }); });
+        connect(FSources.Memo, &TMemo::CaretMoved, this, [this] { FErrors.Guard([this] { MarkCaretGlyph(); }); });
 
     TakePicture();
 }

@@ -14,6 +14,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTimer;
+class TApplicationErrors;
 class TImageAspect;
 class TMemo;
 class TSheetView;
@@ -36,6 +37,8 @@ public:
         TMemo* Memo = nullptr;
         std::function<QString()> FileName;
         std::function<bool()> Running;
+        // Where the window's failures are shown.
+        TApplicationErrors* Errors = nullptr;
     };
 
     TfmSheet(const TSources& sources, QWidget* parent = nullptr);
@@ -71,6 +74,7 @@ private:
     std::uint32_t TextGlyphHeight() const;
 
     TSources FSources;
+    TApplicationErrors& FErrors;
     QComboBox* cbZoom = nullptr;
     QPushButton* btGuess = nullptr;
     TSheetView* svSheet = nullptr;

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
 {
     TBenchApplication application(argc, argv, "error box");
     QTemporaryDir dir;
-    TfmMain window;
+    TfmMain window(application.Errors());
     window.show();
     QCoreApplication::processEvents();
 

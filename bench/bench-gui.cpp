@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         TBmpWriter::SaveToFile(sheetFile.toStdString(), sheet);
     }
 
-    TfmMain window;
+    TfmMain window(application.Errors());
     window.show();
     QCoreApplication::processEvents();
     const auto loadStart = Clock::now();
@@ -177,13 +177,13 @@ int main(int argc, char** argv)
     QObject::connect(&ticker, &QTimer::timeout, [&] { timerGaps.Tick(); });
     long long dispatches = 0;
     Clock::time_point traceStart = Clock::now();
-    window.DispatchHook = [&] {
+    const QMetaObject::Connection timed = QObject::connect(&window, &TfmMain::Dispatching, [&] {
         dispatchGaps.Tick();
         ++dispatches;
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "dispatch %lld at %.1f ms, lines %d\n", dispatches,
                 Seconds(Clock::now() - traceStart) * 1000, window.LineCount());
-    };
+    });
 
     ticker.start();
     timerGaps.Start();
@@ -222,19 +222,20 @@ int main(int argc, char** argv)
 
     // Events before every pixel and one append per row, as the run once
     // went: timed over the first rows, then cancelled.
+    QObject::disconnect(timed);
     window.SetDispatchInterval(std::chrono::nanoseconds(0));
     const long long pixelsInShare = rowsTotal * Cell / EveryPixelShareDivisor;
     long long everyPixelDispatches = 0;
     Clock::time_point everyPixelFirst;
     Clock::time_point everyPixelShareEnd;
-    window.DispatchHook = [&] {
+    QObject::connect(&window, &TfmMain::Dispatching, [&] {
         if (everyPixelDispatches == 0)
             everyPixelFirst = Clock::now();
         if (++everyPixelDispatches == pixelsInShare + 1) {
             everyPixelShareEnd = Clock::now();
             cancel->click();
         }
-    };
+    });
     const auto everyPixelClick = Clock::now();
     convert->click();
     const double clearing = Seconds(everyPixelFirst - everyPixelClick);

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         plane.SaveToFile(sheetFile.toStdString());
     }
 
-    TfmMain window;
+    TfmMain window(application.Errors());
     window.show();
     QCoreApplication::processEvents();
     window.LoadFile(sheetFile);

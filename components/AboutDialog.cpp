@@ -1,17 +1,11 @@
 #include "AboutDialog.h"
 
 #include "AboutForm.h"
+#include "wiaTile.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
-
-namespace {
-
-// The form being shown; set from its creation in Execute until it is freed.
-TAboutForm* AboutForm = nullptr;
-
-} // namespace
 
 TAboutDialog::TAboutDialog(QObject* owner) : QObject(owner) {}
 
@@ -29,21 +23,19 @@ void TAboutDialog::Execute()
     QWidget* window = owner ? owner->window() : QApplication::activeWindow();
     FForms.emplace_back(new TAboutForm(window));
     const QPointer<TAboutForm> form = FForms.back();
-    TAboutForm* outer = AboutForm;
-    AboutForm = form;
+    connect(form->wiaTile1, &TwiaTile::PaintFailed, this, &TAboutDialog::PaintFailed);
 
-    AboutForm->setWindowTitle("About " + FProductName + "...");
-    AboutForm->SetLogo(QApplication::windowIcon());
-    AboutForm->lblProductName->setText(FProductName);
-    AboutForm->lblVersion->setText("Version " + FVersion);
-    AboutForm->lblComments->setText(FComment);
-    AboutForm->lblAuthor->setText(FAuthor);
-    AboutForm->urlEmail->setText(FEmail);
-    AboutForm->urlWebsite->setText(FWebsite);
-    AboutForm->FitLabels();
-    AboutForm->exec();
+    form->setWindowTitle("About " + FProductName + "...");
+    form->SetLogo(QApplication::windowIcon());
+    form->lblProductName->setText(FProductName);
+    form->lblVersion->setText("Version " + FVersion);
+    form->lblComments->setText(FComment);
+    form->lblAuthor->setText(FAuthor);
+    form->urlEmail->setText(FEmail);
+    form->urlWebsite->setText(FWebsite);
+    form->FitLabels();
+    form->exec();
 
-    AboutForm = outer;
     std::erase_if(FForms, [&form](const QPointer<TAboutForm>& shown) { return shown.isNull() || shown == form; });
     delete form.data();
 }

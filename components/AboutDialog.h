@@ -46,6 +46,10 @@ public:
     // error stays with this component and is freed with it.
     void Execute();
 
+signals:
+    // What the box's tiled background could not paint, once that paint is over.
+    void PaintFailed(const QString& message);
+
 private:
     QString FProductName;
     QString FVersion;

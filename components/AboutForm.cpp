@@ -1,11 +1,10 @@
 #include "AboutForm.h"
 
-#include "ui_AboutForm.h"
-
 #include "BmpReader.h"
 #include "EPlatformError.h"
 #include "GlyphcutResources.h"
 #include "PlatformMessages.h"
+#include "QtAdapters.h"
 #include "TBitmap.h"
 #include "wiaTile.h"
 
@@ -51,28 +50,10 @@ QMargins FrameMargins(const QWidget* widget)
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      FUi(std::make_unique<Ui::AboutForm>())
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     InitGlyphcutResources();
-    FUi->setupUi(this);
-    LogoIcon = FUi->LogoIcon;
-    lblProductName = FUi->lblProductName;
-    lblVersion = FUi->lblVersion;
-    Bevel2 = FUi->Bevel2;
-    Bevel3 = FUi->Bevel3;
-    Bevel1 = FUi->Bevel1;
-    Label3 = FUi->Label3;
-    lblAuthor = FUi->lblAuthor;
-    Label5 = FUi->Label5;
-    Label6 = FUi->Label6;
-    OKBtn = FUi->OKBtn;
-    wiaTile1 = FUi->wiaTile1;
-    urlEmail = FUi->urlEmail;
-    urlWebsite = FUi->urlWebsite;
-    Bevel4 = FUi->Bevel4;
-    Image1 = FUi->Image1;
-    lblComments = FUi->lblComments;
+    setupUi(this);
 
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -86,13 +67,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 
     TBitmap logo;
     LoadResourceBitmap(GlyphcutResources::LogoFile, logo);
-    QImage logoImage(logo.Width(), logo.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < logo.Height(); ++y)
-        for (int x = 0; x < logo.Width(); ++x) {
-            const TColor c = logo.Pixel(x, y);
-            logoImage.setPixel(x, y, qRgb(int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))));
-        }
-    Image1->setPixmap(QPixmap::fromImage(logoImage));
+    Image1->setPixmap(QPixmap::fromImage(ToRgbImage(logo, TOneBitColours::Palette())));
 
     connect(OKBtn, &QPushButton::clicked, this, &TAboutForm::OKBtnClick);
     urlEmail->installEventFilter(this);

@@ -5,24 +5,18 @@
 #include <QMargins>
 #include <QString>
 
-#include <memory>
+
+#include "ui_AboutForm.h"
 
 class QEvent;
 class QIcon;
-class QLabel;
-class QPushButton;
 class QShowEvent;
-class TBevel;
-class TwiaTile;
-
-namespace Ui {
-class AboutForm;
-}
 
 // The about box: the program's icon, name, version, a comment, the author
 // and two links over a tiled background, closed with OK, Enter or Esc. It is
-// built from AboutForm.ui for one showing.
-class TAboutForm : public QDialog {
+// built from AboutForm.ui for one showing; its controls are the form's own
+// fields (LogoIcon, lblProductName ... lblComments).
+class TAboutForm : public QDialog, public Ui::AboutForm {
     Q_OBJECT
 
 public:
@@ -44,23 +38,6 @@ public:
     // character, cut to MaxLinkLength characters.
     static QString LinkText(const QString& text);
 
-    QLabel* LogoIcon;
-    QLabel* lblProductName;
-    QLabel* lblVersion;
-    TBevel* Bevel2;
-    TBevel* Bevel3;
-    TBevel* Bevel1;
-    QLabel* Label3;
-    QLabel* lblAuthor;
-    QLabel* Label5;
-    QLabel* Label6;
-    QPushButton* OKBtn;
-    TwiaTile* wiaTile1;
-    QLabel* urlEmail;
-    QLabel* urlWebsite;
-    TBevel* Bevel4;
-    QLabel* Image1;
-    QLabel* lblComments;
 
 public slots:
     void OKBtnClick();
@@ -79,7 +56,6 @@ private:
     // the screen, with the frame's margins as far as they are known yet.
     void CentreFrame();
 
-    std::unique_ptr<Ui::AboutForm> FUi;
     QObject* FPressedLink = nullptr;
     // A window manager frames the box after it is shown: once the frame is
     // known (within a short while after showing) the box is centred again.

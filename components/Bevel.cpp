@@ -1,20 +1,10 @@
 #include "Bevel.h"
 
-#include "TColor.h"
+#include "QtAdapters.h"
 
 #include <QPainter>
 
 #include <utility>
-
-namespace {
-
-QColor ToQColor(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return QColor(int(GetRValue(rgb)), int(GetGValue(rgb)), int(GetBValue(rgb)));
-}
-
-} // namespace
 
 TBevel::TBevel(QWidget* parent) : QWidget(parent)
 {

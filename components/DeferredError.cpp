@@ -1,20 +1,17 @@
 #include "DeferredError.h"
 
-#include "EPlatformError.h"
-
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtGlobal>
 
-#include <string>
+#include <utility>
 
-void ReportDeferred(const std::exception& error, const TErrorHook* hook)
+void ReportDeferred(QObject* sender, const std::exception& error, std::function<bool(const QString& message)> report)
 {
-    const std::string message = error.what();
-    QTimer::singleShot(0, [message, hook] {
-        const EPlatformError failure(message);
-        if (*hook)
-            (*hook)(failure);
-        else
-            qWarning("%s", message.c_str());
+    const QString message = QString::fromUtf8(error.what());
+    QTimer::singleShot(0, [guard = QPointer<QObject>(sender), message, report = std::move(report)] {
+        if (!guard || !report(message))
+            qWarning("%s", qPrintable(message));
     });
 }

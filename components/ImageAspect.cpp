@@ -1,10 +1,12 @@
 #include "ImageAspect.h"
 
 #include "DeferredError.h"
+#include "QtAdapters.h"
 #include "TBitmap.h"
 #include "TPaletteDevice.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,31 +17,8 @@
 #include <cmath>
 #include <cstring>
 
-void (*TImageAspect::ErrorHook)(const std::exception& error) = nullptr;
 
 namespace {
-
-QColor ToQColor(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return QColor(int(GetRValue(rgb)), int(GetGValue(rgb)), int(GetBValue(rgb)));
-}
-
-TColor FromQColor(const QColor& color)
-{
-    return RGB(unsigned(color.red()), unsigned(color.green()), unsigned(color.blue()));
-}
-
-// An index past the palette reads black.
-QList<QRgb> ColorTable(const TBitmap& bitmap, int entries)
-{
-    QList<QRgb> table(entries, qRgb(0, 0, 0));
-    const auto& palette = bitmap.Palette();
-    for (int i = 0; i < entries && std::size_t(i) < palette.size(); ++i)
-        table[i] = qRgb(int(GetRValue(palette[std::size_t(i)])), int(GetGValue(palette[std::size_t(i)])),
-            int(GetBValue(palette[std::size_t(i)])));
-    return table;
-}
 
 // One row of an image as true colour, read straight from the formats that
 // painting makes; a large sheet is never widened as a whole.
@@ -259,57 +238,6 @@ QRect TImageAspect::PictureRect(int clientWidth, int clientHeight) const
     return r;
 }
 
-QImage TImageAspect::ToImage(const TBitmap& bitmap)
-{
-    const int w = bitmap.Width();
-    const int h = bitmap.Height();
-    if (bitmap.Empty())
-        return QImage();
-    QImage image;
-    switch (bitmap.PixelFormat()) {
-    case pf1bit: {
-        image = QImage(w, h, QImage::Format_Mono);
-        image.setColorTable(ColorTable(bitmap, 2));
-        const std::size_t bytes = std::min<std::size_t>(bitmap.BytesPerLine(), std::size_t(image.bytesPerLine()));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), bytes);
-        break;
-    }
-    case pf4bit:
-        image = QImage(w, h, QImage::Format_Indexed8);
-        image.setColorTable(ColorTable(bitmap, 16));
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = bitmap.ScanLine(y);
-            uchar* out = image.scanLine(y);
-            for (int x = 0; x < w; ++x)
-                out[x] = (x & 1) ? (in[x >> 1] & 0x0F) : (in[x >> 1] >> 4);
-        }
-        break;
-    case pf8bit:
-        image = QImage(w, h, QImage::Format_Indexed8);
-        image.setColorTable(ColorTable(bitmap, 256));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), std::size_t(w));
-        break;
-    case pf24bit:
-        image = QImage(w, h, QImage::Format_BGR888);
-        // Both keep blue, green, red in memory.
-        for (int y = 0; y < h; ++y)
-            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), std::size_t(w) * 3);
-        break;
-    case pf32bit:
-        image = QImage(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = bitmap.ScanLine(y);
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                out[x] = qRgb(in[4 * x + 2], in[4 * x + 1], in[4 * x]);
-        }
-        break;
-    }
-    return image;
-}
-
 void TImageAspect::HandlePictureChange()
 {
     FPictureSet = true;
@@ -363,7 +291,7 @@ void TImageAspect::Paint()
 
     // A palette picture brings its palette to the front while the view has
     // the keyboard focus; the earlier palette goes back afterwards.
-    TPaletteDevice device(this);
+    TPaletteDevice device(this, FPaletteLog);
     bool paletteSelected = false;
     unsigned previousPalette = 0;
     const TBitmap* bitmap = FOwnedPicture->AsBitmap();
@@ -403,13 +331,8 @@ void TImageAspect::Paint()
 
 void TImageAspect::paintEvent(QPaintEvent*)
 {
-    try {
-        Paint();
-    } catch (const std::exception& error) {
-        ReportError(error);
-    } catch (...) {
-        ReportError(std::runtime_error("Unknown error while painting"));
-    }
+    GuardPaint([this] { Paint(); }, [this](const std::exception& error) { ReportError(error); },
+        "Unknown error while painting");
 }
 
 void TImageAspect::resizeEvent(QResizeEvent* event)
@@ -437,5 +360,10 @@ void TImageAspect::keyPressEvent(QKeyEvent* event)
 
 void TImageAspect::ReportError(const std::exception& error)
 {
-    ReportDeferred(error, &ErrorHook);
+    ReportDeferred(this, error, [this](const QString& message) {
+        if (!isSignalConnected(QMetaMethod::fromSignal(&TImageAspect::PaintFailed)))
+            return false;
+        emit PaintFailed(message);
+        return true;
+    });
 }

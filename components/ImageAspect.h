@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TColor.h"
+#include "TPaletteLog.h"
 #include "TPicture.h"
 
 #include <QImage>
@@ -37,10 +38,6 @@ class TImageAspect : public QWidget {
 public:
     static constexpr int DefaultWidth = 105;
     static constexpr int DefaultHeight = 105;
-
-    // Receives what a paint could not finish; nullptr reports through
-    // qWarning. The program sets its error box here.
-    static void (*ErrorHook)(const std::exception& error);
 
     explicit TImageAspect(QWidget* parent = nullptr);
     ~TImageAspect() override;
@@ -85,14 +82,18 @@ public:
     // A picture side shrunk from side to limit, the other side scaled
     // alike: limit / side * other, rounded half to even.
     static int ScaledSide(int limit, int side, int other);
-    // What painting shows of a bitmap, in its own colours.
-    static QImage ToImage(const TBitmap& bitmap);
+    // The palette steps of this view's paints.
+    const TPaletteLog& PaletteLog() const { return FPaletteLog; }
+    void ClearPaletteLog() { FPaletteLog.Clear(); }
 
 signals:
     // A double-click, or Enter while the view has the focus.
     void Activated();
     // After every change of the picture, once the view has taken it.
     void PictureChanged();
+    // What a paint could not finish, once that paint is over; with nothing
+    // connected the message goes to qWarning.
+    void PaintFailed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,7 +106,7 @@ private:
     void Paint();
     void PrepareImage();
     const QPixmap& ScaledPixmap(const QSize& size);
-    static void ReportError(const std::exception& error);
+    void ReportError(const std::exception& error);
 
     std::unique_ptr<TPicture> FOwnedPicture;
     bool FStretchOn = true;
@@ -114,6 +115,7 @@ private:
 
     TColor FColor = clWindow;
     bool FColorSet = false;
+    TPaletteLog FPaletteLog;
 
     // Made from the picture on its first paint after a change, so that
     // painting a large sheet stays cheap: the picture at its own size, a

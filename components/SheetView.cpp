@@ -1,6 +1,7 @@
 #include "SheetView.h"
 
 #include "ImageAspect.h"
+#include "QtAdapters.h"
 #include "TBitmap.h"
 
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ const QColor StripColour(255, 60, 60, 70);
 const QColor StripHatch(255, 90, 90, 170);
 
 // Pixels from..from + count - 1 of row y as true colour, from the formats
-// that TImageAspect::ToImage makes (others through a conversion).
+// that ToImage makes (others through a conversion).
 void WidenSegment(const QImage& image, int y, int from, int count, const QList<QRgb>& table, QRgb* out)
 {
     const uchar* in = image.constScanLine(y);
@@ -147,7 +148,7 @@ TSheetView::~TSheetView() = default;
 
 void TSheetView::SetPicture(const TBitmap* bitmap)
 {
-    FImage = bitmap ? TImageAspect::ToImage(*bitmap) : QImage();
+    FImage = bitmap ? ToImage(*bitmap) : QImage();
     FShrunk = QPixmap();
     FShrunkBy = 0;
     UpdateScrollBars();

@@ -1,6 +1,7 @@
 #include "wiaTile.h"
 
 #include "DeferredError.h"
+#include "QtAdapters.h"
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
 #include "RasterOps.h"
@@ -10,6 +11,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPalette>
 #include <QtGlobal>
@@ -19,42 +21,8 @@
 #include <string>
 
 std::int32_t TwiaTile::WarningCount = 0;
-void (*TwiaTile::WarningHook)(TwiaTile* sender) = nullptr;
-void (*TwiaTile::ErrorHook)(const std::exception& error) = nullptr;
 
 namespace {
-
-QRgb ToQRgb(TColor rgb)
-{
-    return qRgb(int(GetRValue(rgb)), int(GetGValue(rgb)), int(GetBValue(rgb)));
-}
-
-// An opaque image of the bitmap's pixels, palette pictures in the colours of
-// their colour table (a one-bit mask's table is black and white).
-QImage ToImage(const TBitmap& bitmap)
-{
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    if (image.isNull() && !bitmap.Empty())
-        throw EPlatformError(PlatformMessages::SOutOfResources);
-    const TPixelFormat format = bitmap.PixelFormat();
-    if (format == pf24bit || format == pf32bit) {
-        // True colour rows are blue, green, red: read them directly.
-        const int step = format == pf24bit ? 3 : 4;
-        for (int y = 0; y < bitmap.Height(); ++y) {
-            const std::uint8_t* p = bitmap.ScanLine(y);
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < bitmap.Width(); ++x, p += step)
-                line[x] = qRgb(p[2], p[1], p[0]);
-        }
-        return image;
-    }
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x)
-            line[x] = ToQRgb(bitmap.Pixel(x, y));
-    }
-    return image;
-}
 
 // Whether a one-bit bitmap's two colours are black and white.
 bool PlainMono(const TBitmap& bitmap)
@@ -275,8 +243,7 @@ TColor TwiaTile::ParentColor() const
     const QWidget* parent = parentWidget();
     if (!parent)
         return clBtnFace;
-    const QColor c = parent->palette().color(parent->backgroundRole());
-    return RGB(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue()));
+    return FromQColor(parent->palette().color(parent->backgroundRole()));
 }
 
 unsigned TwiaTile::GetPalette() const
@@ -316,10 +283,11 @@ void TwiaTile::WarnTileMode()
     if (WarningCount >= MaxWarnings)
         return;
     ++WarningCount;
-    if (WarningHook) {
-        WarningHook(this);
-        return;
-    }
+    ShowTileModeWarning();
+}
+
+void TwiaTile::ShowTileModeWarning()
+{
     QApplication::beep();
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(WarningCaption),
                     QString::fromLatin1(WarningText), QMessageBox::Ok, window());
@@ -338,14 +306,14 @@ void TwiaTile::PrepareImages()
     FUserQImage = QImage();
     switch (FCurrentMode) {
     case tmFaded:
-        FTileImage = ToImage(*FTileBitmap);
+        FTileImage = ToRgbImage(*FTileBitmap, TOneBitColours::Palette());
         break;
     case tmTransparent:
-        FTileImage = ToImage(*FTileBitmap);
-        FMaskImage = ToImage(*FMaskBitmap);
+        FTileImage = ToRgbImage(*FTileBitmap, TOneBitColours::Palette());
+        FMaskImage = ToRgbImage(*FMaskBitmap, TOneBitColours::Palette());
         break;
     case tmNormal:
-        FUserQImage = ToImage(*FUserImage);
+        FUserQImage = ToRgbImage(*FUserImage, TOneBitColours::Palette());
         break;
     }
 }
@@ -381,13 +349,8 @@ void TwiaTile::Paint()
 
 void TwiaTile::paintEvent(QPaintEvent*)
 {
-    try {
-        Paint();
-    } catch (const std::exception& error) {
-        ReportError(error);
-    } catch (...) {
-        ReportError(std::runtime_error("Unknown error while painting the tiles"));
-    }
+    GuardPaint([this] { Paint(); }, [this](const std::exception& error) { ReportError(error); },
+        "Unknown error while painting the tiles");
 }
 
 bool TwiaTile::event(QEvent* event)
@@ -456,5 +419,10 @@ void TwiaTile::ApplyAlign()
 
 void TwiaTile::ReportError(const std::exception& error)
 {
-    ReportDeferred(error, &ErrorHook);
+    ReportDeferred(this, error, [this](const QString& message) {
+        if (!isSignalConnected(QMetaMethod::fromSignal(&TwiaTile::PaintFailed)))
+            return false;
+        emit PaintFailed(message);
+        return true;
+    });
 }

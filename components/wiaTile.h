@@ -53,15 +53,6 @@ public:
     static constexpr const char* WarningCaption = "Warning";
     static constexpr const char* WarningText =
         "It is recommended that you use the TileMode property instead of the Transparent/Faded combination.";
-    // Replaces the beep and the modal box of the compatibility warning when
-    // set (tests); nullptr shows the real box.
-    static void (*WarningHook)(TwiaTile* sender);
-
-    // Receives what a paint or an alignment could not finish, once that
-    // event is over; nullptr reports through qWarning. The program sets its
-    // error box here.
-    static void (*ErrorHook)(const std::exception& error);
-
     explicit TwiaTile(QWidget* parent = nullptr);
     ~TwiaTile() override;
 
@@ -120,8 +111,15 @@ public:
 signals:
     // A rebuild has run to its end.
     void Rebuilt();
+    // What a paint or an alignment could not finish, once that event is
+    // over; with nothing connected the message goes to qWarning.
+    void PaintFailed(const QString& message);
 
 protected:
+    // The compatibility warning itself, once counted: a beep and a modal
+    // box over the control's window.
+    virtual void ShowTileModeWarning();
+
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,7 +131,7 @@ private:
     void WatchParent();
     TColor ParentColor() const;
     void PrepareImages();
-    static void ReportError(const std::exception& error);
+    void ReportError(const std::exception& error);
 
     std::unique_ptr<TBitmap> FTileBitmap;
     std::unique_ptr<TBitmap> FUserImage;

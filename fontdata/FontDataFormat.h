@@ -7,7 +7,6 @@
 // include files. Lines end with CR LF on disk, the last one too.
 namespace FontDataFormat {
 inline constexpr const char* WebAddress = "https://glyphcut.org";
-inline constexpr const char* EmailAddress = "team@glyphcut.org";
 
 inline constexpr const char* HeaderLine1 = "# Created using Glyphsmith 1.00 by T. Helm";
 inline const std::string HeaderLine2 = std::string("# See ") + WebAddress + " for more info";

@@ -5,6 +5,7 @@
 #include "AboutForm.h"
 #include "FontDataFormat.h"
 #include "GlyphcutResources.h"
+#include "ModalBoxDriver.h"
 #include "fmFont.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ void tst_AboutBox::texts()
     QCOMPARE(about->Comment(),
              QString("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
     QCOMPARE(about->Author(), QString("T. R. Helm"));
-    QCOMPARE(about->Email(), QString(FontDataFormat::EmailAddress));
+    QCOMPARE(about->Email(), QString(TfmMain::EmailAddress));
     QCOMPARE(about->Website(), QString(FontDataFormat::WebAddress));
     QVERIFY(!about->Email().startsWith("mailto:"));
     QVERIFY(about->Website().startsWith("https://"));
@@ -72,15 +73,17 @@ void tst_AboutBox::doubleClickOpensBox()
 
     QString caption, version;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget())) {
+    TModalBoxDriver driver([&](QWidget* box) {
+        if (auto* form = qobject_cast<TAboutForm*>(box)) {
             caption = form->windowTitle();
             version = form->lblVersion->text();
             modal = form->isModal();
             form->OKBtn->click();
         }
     });
-    QTest::mouseDClick(panInfo, Qt::LeftButton);
+    driver.Run([&] { QTest::mouseDClick(panInfo, Qt::LeftButton); });
+    QCOMPARE(driver.Boxes(), 1);
+    QCOMPARE(driver.ClosedByForce(), 0);
     QCOMPARE(caption, QString("About GLYPHCUT..."));
     QCOMPARE(version, QString("Version 1.00"));
     QVERIFY(modal);
@@ -106,17 +109,15 @@ void tst_AboutBox::boxHoldsConversion()
     int atOpen = -1, atClose = -1;
     int linesAtOpen = -1, linesAtClose = -1;
     bool runningInBox = false;
-    window.DispatchHook = [&] {
+    QObject::connect(&window, &TfmMain::Dispatching, [&] {
         if (++dispatches == 200)
             PostDoubleClick(panInfo);
-    };
+    });
     // Look at the box once it is up, leave it open a while, then close it.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+    TModalBoxDriver driver([&](QWidget* box) {
+        auto* form = qobject_cast<TAboutForm*>(box);
         if (!form)
             return;
-        poll.stop();
         atOpen = dispatches;
         linesAtOpen = window.LineCount();
         runningInBox = window.Running();
@@ -126,9 +127,8 @@ void tst_AboutBox::boxHoldsConversion()
             QTest::keyClick(form, Qt::Key_Escape);
         });
     });
-    poll.start(5);
-    window.btConvClick();
-    poll.stop();
+    driver.Run([&] { window.btConvClick(); });
+    QCOMPARE(driver.ClosedByForce(), 0);
 
     QVERIFY2(atOpen >= 200, "the box did not open during the run");
     QVERIFY(runningInBox);

@@ -4,9 +4,9 @@
 #include "TCommandLine.h"
 
 #include "ImageAspect.h"
-#include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TPicture.h"
+#include "TRecordingServices.h"
 #include "fmFont.h"
 
 #include <QDir>
@@ -33,13 +33,13 @@ private:
     QString Here(const QString& name) const { return QDir::cleanPath(QDir::currentPath() + u'/' + name); }
 
     QTemporaryDir FDir;
-    QStringList FBoxes;
+    TRecordingServices FServices;
+    QStringList& FBoxes = FServices.Boxes;
 };
 
 void TCommandLineTest::initTestCase()
 {
     QVERIFY(FDir.isValid());
-    TApplicationErrors::BoxHook = [this](const QString&, const QString& text) { FBoxes.append(text); };
 }
 
 void TCommandLineTest::parse_data()
@@ -112,8 +112,8 @@ void TCommandLineTest::openAtStart()
     QFETCH(QString, fileName);
     QFETCH(int, width);
     QFETCH(QString, box);
-    FBoxes.clear();
-    TfmMain window;
+    FServices.Clear();
+    TfmMain window(FServices);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const TCommandLine line = TCommandLine::Parse({fileName});

@@ -6,8 +6,8 @@
 #include "fmFont.h"
 
 #include "Memo.h"
-#include "TApplicationErrors.h"
 #include "TExportDialog.h"
+#include "TRecordingServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,8 +65,9 @@ private:
     void Convert();
 
     QTemporaryDir FDir;
+    TRecordingServices FServices;
     std::unique_ptr<TfmMain> FWindow;
-    QStringList FBoxes;
+    QStringList& FBoxes = FServices.Boxes;
     int FDialogs = 0;
     std::function<bool(TExportDialog&)> FAnswer;
 };
@@ -74,19 +75,18 @@ private:
 void TExportAsTest::initTestCase()
 {
     QVERIFY(FDir.isValid());
-    TApplicationErrors::BoxHook = [this](const QString&, const QString& text) { FBoxes.append(text); };
-    TExportDialog::ExecuteHook = [this](TExportDialog& dialog) {
-        ++FDialogs;
-        return FAnswer ? FAnswer(dialog) : false;
-    };
 }
 
 void TExportAsTest::init()
 {
-    FBoxes.clear();
+    FServices.Clear();
     FDialogs = 0;
     FAnswer = nullptr;
-    FWindow = std::make_unique<TfmMain>();
+    FServices.Export = [this](TExportDialog& dialog) {
+        ++FDialogs;
+        return FAnswer ? FAnswer(dialog) : false;
+    };
+    FWindow = std::make_unique<TfmMain>(FServices);
 }
 
 void TExportAsTest::cleanup()
@@ -183,7 +183,7 @@ void TExportAsTest::refusals()
         FWindow->LoadFile(SampleSheet);
         FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
         bool once = false;
-        FWindow->DispatchHook = [&] {
+        const QMetaObject::Connection dispatching = QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
             if (once)
                 return;
             once = true;
@@ -191,9 +191,9 @@ void TExportAsTest::refusals()
                 FWindow->acExportClick();
             else
                 FWindow->btCancelClick();
-        };
+        });
         FWindow->findChild<QPushButton*>("btConv")->click();
-        FWindow->DispatchHook = nullptr;
+        QObject::disconnect(dispatching);
         if (state == "running")
             FWindow->btCancelClick();
     }
@@ -262,7 +262,7 @@ void TExportAsTest::offersTheLastFile()
 
 void TExportAsTest::fileTypesFollowTheFormat()
 {
-    TExportDialog dialog;
+    TExportDialog dialog(FServices);
     dialog.SetName("font");
     QCOMPARE(dialog.nameFilters(), TExportDialog::NameFilters());
     QCOMPARE(dialog.nameFilters().size(), 5);
@@ -307,7 +307,7 @@ void TExportAsTest::wrongRowKeepsTheDialogOpen()
     QFETCH(QString, first);
     QFETCH(QString, box);
 
-    TExportDialog dialog;
+    TExportDialog dialog(FServices);
     dialog.SetName(name);
     dialog.findChild<QLineEdit*>("edFirst")->setText(first);
     dialog.selectFile(FDir.filePath("never.h"));

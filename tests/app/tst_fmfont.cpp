@@ -3,6 +3,7 @@
 // running conversion.
 #include "fmFont.h"
 
+#include "AboutDialog.h"
 #include "BmpWriter.h"
 #include "ImageAspect.h"
 #include "Memo.h"
@@ -10,8 +11,11 @@
 #include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TFileDialog.h"
+#include "TRecordingServices.h"
 #include "TSysColors.h"
 #include "TSysColorsGuard.h"
+#include "WhiteCells.h"
+#include "WindowControls.h"
 
 #include <QLabel>
 #include <QDirIterator>
@@ -51,11 +55,7 @@ const QString CancelLine = QStringLiteral("Conversion cancelled at user's reques
 void WriteMarkedSheet(const QString& fileName, int columns, int rows)
 {
     TBitmap sheet;
-    sheet.SetPixelFormat(pf24bit);
-    sheet.SetSize(columns * 8, rows * 16);
-    for (int y = 0; y < sheet.Height(); ++y)
-        for (int x = 0; x < sheet.Width(); ++x)
-            sheet.SetPixel(x, y, clWhite);
+    FillWhiteCells(sheet, columns, rows);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const int k = (c * rows + r) % 8;
@@ -101,23 +101,21 @@ class TfmMainTest : public QObject {
 
 private:
     QTemporaryDir FDir;
+    TRecordingServices FServices;
     std::unique_ptr<TfmMain> FWindow;
-    QStringList FBoxes;
-    QStringList FTitles;
+    QStringList& FBoxes = FServices.Boxes;
+    QStringList& FTitles = FServices.Titles;
     // Answers of the next dialogs: a name for OK, nothing for Cancel.
-    QList<std::optional<QString>> FAnswers;
-    QList<TFileDialogKind> FAsked;
-    QStringList FOffered;
+    QList<std::optional<QString>>& FAnswers = FServices.Answers;
+    QList<TFileDialogKind>& FAsked = FServices.Asked;
+    QStringList& FOffered = FServices.Offered;
     QString FSheet;
     QString FSmallSheet;
 
     template <class T>
     T* Get(const char* name) const
     {
-        T* child = FWindow->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control %s", name);
-        return child;
+        return Control<T>(FWindow.get(), name);
     }
     QString File(const QString& name) const { return FDir.filePath(name); }
     void ShowActive();
@@ -136,6 +134,8 @@ private slots:
     void boxText_data();
     void boxText();
     void outOfMemoryText();
+    void paintFailuresShowTheBox_data();
+    void paintFailuresShowTheBox();
     void boxTitle_data();
     void boxTitle();
     void systemColorsFromPalette();
@@ -187,36 +187,19 @@ void TfmMainTest::initTestCase()
     WriteMarkedSheet(FSheet, 4, 8);
     FSmallSheet = File(QStringLiteral("marked-2x2.bmp"));
     WriteMarkedSheet(FSmallSheet, 2, 2);
-    TApplicationErrors::BoxHook = [this](const QString& title, const QString& text) {
-        FTitles.append(title);
-        FBoxes.append(text);
-    };
-    TFileDialog::ExecuteHook = [this](TFileDialog& dialog) {
-        FAsked.append(dialog.Kind());
-        FOffered.append(dialog.FileName());
-        if (FAnswers.isEmpty())
-            return false;
-        const std::optional<QString> answer = FAnswers.takeFirst();
-        if (!answer)
-            return false;
-        dialog.SetFileName(*answer);
-        return true;
-    };
 }
 
 void TfmMainTest::init()
 {
-    FBoxes.clear();
-    FTitles.clear();
-    FAnswers.clear();
-    FAsked.clear();
-    FOffered.clear();
-    FWindow = std::make_unique<TfmMain>();
+    FServices.Clear();
+    FWindow = std::make_unique<TfmMain>(FServices);
 }
 
 void TfmMainTest::cleanup()
 {
     FWindow.reset();
+    // A test that loads system colours puts the table back to its defaults.
+    TSysColors::Reset();
     // No save may leave its temporary file behind.
     QDirIterator it(FDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     QStringList hidden;
@@ -338,8 +321,29 @@ void TfmMainTest::boxText()
 // Memory that runs out is told in the words glyphcut-convert uses.
 void TfmMainTest::outOfMemoryText()
 {
-    TApplicationErrors::Guard([] { throw std::bad_alloc(); });
+    FServices.Guard([] { throw std::bad_alloc(); });
     QCOMPARE(FBoxes, QStringList{QStringLiteral("Out of system resources.")});
+}
+
+void TfmMainTest::paintFailuresShowTheBox_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::newRow("the picture") << "picture";
+    QTest::newRow("the about box's background") << "about";
+}
+
+// The components report what a paint could not finish; the window shows it
+// in its error box.
+void TfmMainTest::paintFailuresShowTheBox()
+{
+    QFETCH(QString, component);
+    const QString message = QStringLiteral("Out of system resources");
+    if (component == "picture")
+        emit FWindow->Image()->PaintFailed(message);
+    else
+        emit FWindow->AboutDialog()->PaintFailed(message);
+    QCOMPARE(FBoxes, QStringList{message + u'.'});
+    QCOMPARE(FTitles, QStringList{TApplicationErrors::BoxTitle()});
 }
 
 void TfmMainTest::boxTitle_data()
@@ -467,7 +471,7 @@ void TfmMainTest::windowAnswersDuringLoad()
     bool outcome = false;
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(FSmallSheet)});
-    FWindow->LoadHook = [&] {
+    const QMetaObject::Connection reading = QObject::connect(FWindow.get(), &TfmMain::ReadStarting, [&] {
         QMetaObject::invokeMethod(FWindow.get(), [&] {
             if (event == "repaint") {
                 const int before = paints.Count;
@@ -485,9 +489,9 @@ void TfmMainTest::windowAnswersDuringLoad()
         }, Qt::QueuedConnection);
         for (int waited = 0; !handled && waited < 5000; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    };
+    });
     Load(FSheet);
-    FWindow->LoadHook = nullptr;
+    QObject::disconnect(reading);
     QVERIFY2(handled, "the window took no event during the load");
     QVERIFY(outcome);
     QCOMPARE(FWindow->Image()->Picture().Width(), 32);
@@ -517,8 +521,6 @@ void TfmMainTest::openDialogReadsNoListedFile()
     QVERIFY(watcher >= 0);
     QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0);
 
-    const auto hook = TFileDialog::ExecuteHook;
-    TFileDialog::ExecuteHook = nullptr;
     QStringList listed;
     QStringList types;
     QTimer look;
@@ -557,7 +559,6 @@ void TfmMainTest::openDialogReadsNoListedFile()
     dialog.SetFileName(folder + "/sheet.bmp");
     const bool confirmed = dialog.Execute(FWindow.get());
     look.stop();
-    TFileDialog::ExecuteHook = hook;
     QVERIFY(!confirmed);
     QCOMPARE(listed, QStringList{"sheet.bmp"});
     QVERIFY2(looks > 25, qPrintable("the listing got no type: " + types.join(u',')));
@@ -824,8 +825,7 @@ void TfmMainTest::saveAsksForNameWritten()
     }
     ConvertSheet(FSmallSheet);
 
-    const auto hook = TFileDialog::ExecuteHook;
-    TFileDialog::ExecuteHook = nullptr;
+    FServices.RealFileDialogs = true;
     QString question;
     bool typedIn = false;
     // The timers go with this when the test ends early.
@@ -856,7 +856,7 @@ void TfmMainTest::saveAsksForNameWritten()
             dialog->reject();
     });
     Get<QPushButton>("btSave")->click();
-    TFileDialog::ExecuteHook = hook;
+    FServices.RealFileDialogs = false;
 
     QVERIFY(typedIn);
     QCOMPARE(FBoxes, QStringList());
@@ -910,12 +910,12 @@ void TfmMainTest::cancelDuringRun()
     Load(FSheet);
     int dispatches = 0;
     bool sawRun = false;
-    FWindow->DispatchHook = [&] {
+    const QMetaObject::Connection dispatching = QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 300) {
             sawRun = Get<QPushButton>("btCancel")->isEnabled() && !Get<QProgressBar>("pbProgress")->isHidden();
             QTest::mouseClick(Get<QPushButton>("btCancel"), Qt::LeftButton);
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(sawRun);
     const QStringList lines = FWindow->Lines();
@@ -930,16 +930,16 @@ void TfmMainTest::cancelDuringRun()
     QVERIFY(FBoxes.isEmpty());
 
     // The next run starts without a pending cancel.
-    FWindow->DispatchHook = nullptr;
+    QObject::disconnect(dispatching);
     Get<QPushButton>("btConv")->click();
     QCOMPARE(FWindow->Line(3), QStringLiteral("32"));
     QVERIFY(!FWindow->Lines().contains(CancelLine));
 
     const QString saved = File(QStringLiteral("cancelled.gly"));
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 1000)
             Get<QPushButton>("btCancel")->click();
-    };
+    });
     Get<QPushButton>("btConv")->click();
     Save(saved);
     QVERIFY(ReadAll(saved).endsWith("Conversion cancelled at user's request.\r\n"));
@@ -953,12 +953,12 @@ void TfmMainTest::viewFollowsDuringRun()
     auto* memo = Get<TMemo>("Memo1");
     int dispatches = 0;
     bool followed = true;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches % 500 == 0 && memo->LineCount() > memo->VisibleLines()) {
             followed = followed && memo->CaretLine() == memo->LineCount()
                 && memo->TopLine() + memo->VisibleLines() > memo->LineCount();
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(dispatches > 4000);
     QVERIFY(followed);
@@ -982,10 +982,10 @@ void TfmMainTest::ySizeChangedDuringRun()
     FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
     Load(FSheet);
     int dispatches = 0;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 50)
             Get<QLineEdit>("edVSz")->setText(y);
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QCOMPARE(FBoxes, box.isEmpty() ? QStringList() : QStringList{box});
     // Every glyph line is there: the cells were cut by the first Y.
@@ -1021,14 +1021,14 @@ void TfmMainTest::altCDuringRun()
     QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
     int dispatches = 0;
     bool cancelEnabled = false;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches != 100)
             return;
         cancelEnabled = Get<QPushButton>("btCancel")->isEnabled();
         QTest::keyClick(FWindow.get(), Qt::Key_C, Qt::AltModifier);
         // The button's press shows for a moment before it clicks.
         QTRY_VERIFY(FWindow->CancelRequested());
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(cancelEnabled);
     QCOMPARE(runs.count(), 2);
@@ -1042,13 +1042,13 @@ void TfmMainTest::secondConvertDuringRun()
     Load(FSheet);
     QSignalSpy runs(FWindow.get(), &TfmMain::RunFinished);
     int dispatches = 0;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 200) {
             QTest::mouseClick(Get<QPushButton>("btConv"), Qt::LeftButton);
             // Still inside the first run: the second waits for its end.
             QCOMPARE(runs.count(), 0);
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QCOMPARE(runs.count(), 2);
     const QStringList lines = FWindow->Lines();
@@ -1079,7 +1079,7 @@ void TfmMainTest::loadDuringRun()
     bool runningAtDialog = false;
     QMimeData dropped;
     dropped.setUrls({QUrl::fromLocalFile(FSmallSheet)});
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches != 200)
             return;
         if (how == "dropped") {
@@ -1091,14 +1091,13 @@ void TfmMainTest::loadDuringRun()
         }
         FAnswers.append(how == "chosen" ? std::optional<QString>(FSmallSheet) : std::nullopt);
         QTest::mouseClick(Get<QPushButton>("btLoad"), Qt::LeftButton);
-    };
-    const auto hook = TFileDialog::ExecuteHook;
-    TFileDialog::ExecuteHook = [&](TFileDialog& dialog) {
+    });
+    FServices.Choose = [&](TFileDialog& dialog) {
         runningAtDialog = FWindow->Running() && !FWindow->CancelRequested();
-        return hook(dialog);
+        return FServices.Answer(dialog);
     };
     Get<QPushButton>("btConv")->click();
-    TFileDialog::ExecuteHook = hook;
+    FServices.Choose = nullptr;
     QVERIFY(!FWindow->Running());
     QVERIFY(FBoxes.isEmpty());
     if (how == "cancelled") {
@@ -1125,12 +1124,12 @@ void TfmMainTest::closeDuringRun()
     Load(FSheet);
     int dispatches = 0;
     bool stayedOpen = false;
-    FWindow->DispatchHook = [&] {
+    QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         if (++dispatches == 200) {
             FWindow->close();
             stayedOpen = FWindow->isVisible();
         }
-    };
+    });
     Get<QPushButton>("btConv")->click();
     QVERIFY(stayedOpen);
     QVERIFY(!FWindow->isVisible());

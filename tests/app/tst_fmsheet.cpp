@@ -8,8 +8,10 @@
 #include "ImageAspect.h"
 #include "Memo.h"
 #include "SheetView.h"
-#include "TApplicationErrors.h"
 #include "TBitmap.h"
+#include "TRecordingServices.h"
+#include "WhiteCells.h"
+#include "WindowControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,11 +28,7 @@ namespace {
 void WriteSheet(const QString& fileName, int columns, int rows, bool grey)
 {
     TBitmap sheet;
-    sheet.SetPixelFormat(pf24bit);
-    sheet.SetSize(columns * 8, rows * 16);
-    for (int y = 0; y < sheet.Height(); ++y)
-        for (int x = 0; x < sheet.Width(); ++x)
-            sheet.SetPixel(x, y, clWhite);
+    FillWhiteCells(sheet, columns, rows);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const int k = c * rows + r;
@@ -48,18 +46,16 @@ class TfmSheetTest : public QObject {
 
 private:
     QTemporaryDir FDir;
+    TRecordingServices FServices;
     std::unique_ptr<TfmMain> FWindow;
-    QStringList FBoxes;
+    QStringList& FBoxes = FServices.Boxes;
     QString FSheet;
     QString FGreySheet;
 
     template <class T>
     T* Get(const char* name) const
     {
-        T* child = FWindow->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control %s", name);
-        return child;
+        return Control<T>(FWindow.get(), name);
     }
     // Loads a file and opens the sheet window over it, checks done.
     TfmSheet* Open(const QString& fileName);
@@ -94,13 +90,12 @@ void TfmSheetTest::initTestCase()
     WriteSheet(FSheet, 4, 8, false);
     FGreySheet = FDir.filePath(QStringLiteral("grey-4x8.bmp"));
     WriteSheet(FGreySheet, 4, 8, true);
-    TApplicationErrors::BoxHook = [this](const QString&, const QString& text) { FBoxes.append(text); };
 }
 
 void TfmSheetTest::init()
 {
-    FBoxes.clear();
-    FWindow = std::make_unique<TfmMain>();
+    FServices.Clear();
+    FWindow = std::make_unique<TfmMain>(FServices);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
 }
@@ -433,7 +428,7 @@ void TfmSheetTest::duringRun()
     TCell clicked{-1, -1};
     bool guessed = false;
     FWindow->SetDispatchInterval(std::chrono::nanoseconds(0));
-    FWindow->DispatchHook = [&] {
+    const QMetaObject::Connection dispatching = QObject::connect(FWindow.get(), &TfmMain::Dispatching, [&] {
         marks.append({view->MarkedColumn(), view->MarkedRow()});
         if (!guessed && marks.size() == 200) {
             // The window stays usable; Guess leaves the sizes of the run alone.
@@ -445,10 +440,10 @@ void TfmSheetTest::duringRun()
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->ViewRectOf(QPoint(1, 1)).center());
             clicked = {view->MarkedColumn(), view->MarkedRow()};
         }
-    };
+    });
     edX->setText(QStringLiteral("8"));
     Get<QPushButton>("btConv")->click();
-    FWindow->DispatchHook = nullptr;
+    QObject::disconnect(dispatching);
     QVERIFY(guessed);
     QCOMPARE(edX->text(), QStringLiteral("8"));
     QVERIFY2(sheet->GridText().startsWith(QStringLiteral("A conversion is running")), qPrintable(sheet->GridText()));

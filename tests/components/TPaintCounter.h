@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -22,6 +23,21 @@ public:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         Paints = 0;
+    }
+
+    // Whether a change repainted: when a paint is expected it is waited for
+    // (5 s at most), else what is pending is delivered and none may come.
+    bool Repainted(bool expected)
+    {
+        if (expected) {
+            const QDeadlineTimer deadline(5000);
+            while (Paints == 0 && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        } else {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        }
+        return Paints > 0;
     }
 
 protected:

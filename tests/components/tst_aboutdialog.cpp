@@ -6,6 +6,7 @@
 #include "Bevel.h"
 #include "BmpReader.h"
 #include "GlyphcutResources.h"
+#include "ModalBoxDriver.h"
 #include "TBitmap.h"
 #include "wiaTile.h"
 
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <QtTest>
@@ -46,8 +46,8 @@ TShowing ExecuteWith(TAboutDialog& dialog, const std::function<void(TAboutForm*)
                      const std::function<void(TAboutForm*)>& close)
 {
     TShowing showing;
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+    TModalBoxDriver driver([&](QWidget* box) {
+        auto* form = qobject_cast<TAboutForm*>(box);
         if (!form)
             return;
         showing.Shown = form->isVisible();
@@ -55,16 +55,8 @@ TShowing ExecuteWith(TAboutDialog& dialog, const std::function<void(TAboutForm*)
         inspect(form);
         close(form);
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget())) {
-            showing.ClosedByForce = true;
-            form->done(0);
-        }
-    });
-    guard.start(5000);
-    dialog.Execute();
+    driver.Run([&] { dialog.Execute(); });
+    showing.ClosedByForce = driver.ClosedByForce() > 0;
     return showing;
 }
 
@@ -146,6 +138,7 @@ private slots:
     void closing_data();
     void closing();
     void freshFormEachCall();
+    void tilePaintFailureReachesTheOwner();
     void onlyOKTakesFocus();
     void dialogOfTheOwnersWindow_data();
     void dialogOfTheOwnersWindow();
@@ -375,6 +368,20 @@ void tst_AboutDialog::freshFormEachCall()
     QCOMPARE(secondAuthor, QString("Second"));
     QCOMPARE(secondWeb, QString());
     QVERIFY(dialog.findChildren<TAboutForm*>().isEmpty());
+}
+
+void tst_AboutDialog::tilePaintFailureReachesTheOwner()
+{
+    // What the tiled background could not paint comes out of the dialog,
+    // where the program connects its error box.
+    TAboutDialog dialog;
+    QSignalSpy failures(&dialog, &TAboutDialog::PaintFailed);
+    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
+        emit form->wiaTile1->PaintFailed(QStringLiteral("Out of system resources"));
+    }, PressOK);
+    QVERIFY(showing.Shown);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("Out of system resources"));
 }
 
 void tst_AboutDialog::onlyOKTakesFocus()

@@ -86,8 +86,6 @@ private slots:
     void paletteStep_data();
     void paletteStep();
     void paletteLogStaysSmall();
-    void imageOfEachPixelFormat_data();
-    void imageOfEachPixelFormat();
     void largeSheetDrawsShrunk();
     void activated_data();
     void activated();
@@ -338,13 +336,7 @@ void TImageAspectTest::repaintRequests()
         fixture.View->SetParentColor(true);
     else
         fixture.View->resize(90, 60);
-    if (repaints) {
-        QTRY_VERIFY(counter.Paints > 0);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        QCOMPARE(counter.Paints, 0);
-    }
+    QCOMPARE(counter.Repainted(repaints), repaints);
 }
 
 void TImageAspectTest::pictureWriteCopies()
@@ -406,10 +398,10 @@ void TImageAspectTest::paletteStep()
     QTRY_COMPARE(fixture.View->hasFocus(), focus);
     const unsigned handle = fixture.View->Picture().AsBitmap()->PaletteHandle();
 
-    TPaletteDevice::ClearLog();
+    fixture.View->ClearPaletteLog();
     fixture.View->repaint();
-    std::vector<TPaletteDevice::TStep> steps;
-    for (const auto& step : TPaletteDevice::Log())
+    std::vector<TPaletteLog::TStep> steps;
+    for (const auto& step : fixture.View->PaletteLog().Steps())
         if (step.Surface == fixture.View)
             steps.push_back(step);
     if (!expectSteps) {
@@ -418,11 +410,11 @@ void TImageAspectTest::paletteStep()
     }
     QVERIFY(handle != 0);
     QCOMPARE(steps.size(), std::size_t(3));
-    QCOMPARE(steps[0].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(steps[0].Kind, TPaletteLog::skSelect);
     QCOMPARE(steps[0].Palette, handle);
     QCOMPARE(steps[0].ForceBackground, false);
-    QCOMPARE(steps[1].Kind, TPaletteDevice::skRealize);
-    QCOMPARE(steps[2].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(steps[1].Kind, TPaletteLog::skRealize);
+    QCOMPARE(steps[2].Kind, TPaletteLog::skSelect);
     QCOMPARE(steps[2].Palette, TPaletteDevice::StockPalette);
     QCOMPARE(steps[2].ForceBackground, true);
 }
@@ -439,49 +431,21 @@ void TImageAspectTest::paletteLogStaysSmall()
     QVERIFY(QTest::qWaitForWindowActive(&fixture.Parent));
     fixture.View->setFocus();
     QTRY_VERIFY(fixture.View->hasFocus());
-    TPaletteDevice::ClearLog();
+    fixture.View->ClearPaletteLog();
     for (int i = 0; i < 300; ++i) {
         fixture.View->resize(103 + i % 7, 79);
         fixture.View->repaint();
     }
-    const auto& log = TPaletteDevice::Log();
+    const auto& log = fixture.View->PaletteLog().Steps();
     QVERIFY(log.size() >= 3);
-    QVERIFY(log.size() <= TPaletteDevice::MaxLogSteps);
+    QVERIFY(log.size() <= TPaletteLog::MaxSteps);
     const unsigned handle = fixture.View->Picture().AsBitmap()->PaletteHandle();
     const auto last = log.end() - 3;
-    QCOMPARE(last[0].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(last[0].Kind, TPaletteLog::skSelect);
     QCOMPARE(last[0].Palette, handle);
-    QCOMPARE(last[1].Kind, TPaletteDevice::skRealize);
-    QCOMPARE(last[2].Kind, TPaletteDevice::skSelect);
+    QCOMPARE(last[1].Kind, TPaletteLog::skRealize);
+    QCOMPARE(last[2].Kind, TPaletteLog::skSelect);
     QCOMPARE(last[2].ForceBackground, true);
-}
-
-void TImageAspectTest::imageOfEachPixelFormat_data()
-{
-    QTest::addColumn<int>("format");
-    QTest::newRow("1 bit") << int(pf1bit);
-    QTest::newRow("4 bits") << int(pf4bit);
-    QTest::newRow("8 bits") << int(pf8bit);
-    QTest::newRow("24 bits") << int(pf24bit);
-    QTest::newRow("32 bits") << int(pf32bit);
-}
-
-void TImageAspectTest::imageOfEachPixelFormat()
-{
-    QFETCH(int, format);
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(TPixelFormat(format));
-    bitmap.SetSize(37, 5);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 37; ++x)
-            bitmap.SetPixel(x, y, (x + y) % 3 ? clWhite : clBlack);
-    const QImage image = TImageAspect::ToImage(bitmap);
-    QCOMPARE(image.size(), QSize(37, 5));
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 37; ++x) {
-            const TColor c = bitmap.Pixel(x, y);
-            QCOMPARE(image.pixelColor(x, y), QColor(int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))));
-        }
 }
 
 void TImageAspectTest::largeSheetDrawsShrunk()

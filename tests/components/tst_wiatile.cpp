@@ -2,6 +2,7 @@
 // its parent, the setters' rebuilds, the older switches and their warning.
 #include "wiaTile.h"
 
+#include "ModalBoxDriver.h"
 #include "TPaintCounter.h"
 
 #include "TBitmap.h"
@@ -106,11 +107,15 @@ std::uint64_t VirtualBytes()
     return 0;
 }
 
-int HookCalls = 0;
-void CountingHook(TwiaTile*)
-{
-    ++HookCalls;
-}
+// A tile whose compatibility warning is counted instead of shown.
+class TCountingTile : public TwiaTile {
+public:
+    using TwiaTile::TwiaTile;
+    int Warnings = 0;
+
+protected:
+    void ShowTileModeWarning() override { ++Warnings; }
+};
 
 } // namespace
 
@@ -160,8 +165,6 @@ void TestWiaTile::init()
 {
     TSysColors::Reset();
     TwiaTile::WarningCount = 0;
-    TwiaTile::WarningHook = CountingHook;
-    HookCalls = 0;
 }
 
 void TestWiaTile::construction()
@@ -660,13 +663,7 @@ void TestWiaTile::repaintRequests()
         tile.SetDesigning(true);
     else
         tile.WriteImage(nullptr);
-    if (repaints) {
-        QTRY_VERIFY(counter.Paints > 0);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        QCOMPARE(counter.Paints, 0);
-    }
+    QCOMPARE(counter.Repainted(repaints), repaints);
 }
 
 void TestWiaTile::loadingOrderOfTheAboutForm()
@@ -736,11 +733,10 @@ void TestWiaTile::paintErrorReportedAfterThePaint()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("an address space limit cannot be set under AddressSanitizer");
 #else
-    static QStringList reports;
-    reports.clear();
-    TwiaTile::ErrorHook = [](const std::exception& error) { reports.append(QString::fromUtf8(error.what())); };
+    QStringList reports;
     auto parent = PlainParent(Letter('A'), 40, 20);
     TwiaTile tile(parent.get());
+    connect(&tile, &TwiaTile::PaintFailed, [&reports](const QString& message) { reports.append(message); });
     tile.WriteTileMode(tmNormal);
     TBitmap small;
     Fill(small, "RG/BK", pf1bit);
@@ -770,7 +766,6 @@ void TestWiaTile::paintErrorReportedAfterThePaint()
     QCoreApplication::processEvents();
     const QStringList afterSecondPaint = reports;
     setrlimit(RLIMIT_AS, &saved);
-    TwiaTile::ErrorHook = nullptr;
     QCOMPARE(duringPaint, QStringList());
     QCOMPARE(afterPaint, QStringList{"Out of system resources"});
     QCOMPARE(afterSecondPaint.size(), 1);
@@ -802,7 +797,7 @@ void TestWiaTile::compatibility()
     QFETCH(int, before);
     QFETCH(int, after);
 
-    TwiaTile tile;
+    TCountingTile tile;
     tile.WriteTileMode(TwiaTileMode(before));
     QVERIFY(tile.setProperty(qPrintable(property), value));
     QCOMPARE(int(tile.TileMode()), after);
@@ -811,13 +806,15 @@ void TestWiaTile::compatibility()
     QCOMPARE(tile.property("Transparent").toBool(), after == tmTransparent);
     QCOMPARE(tile.property("Faded").toBool(), after == tmFaded);
     // At run time no warning.
-    QCOMPARE(HookCalls, 0);
+    QCOMPARE(tile.Warnings, 0);
 }
 
 void TestWiaTile::warningCountedOverAllInstances()
 {
-    TwiaTile first;
-    TwiaTile second;
+    TCountingTile first;
+    TCountingTile second;
+    TCountingTile third;
+    const auto shown = [&] { return first.Warnings + second.Warnings + third.Warnings; };
     first.SetDesigning(true);
     second.SetDesigning(true);
     first.WriteTileMode(tmTransparent);
@@ -826,49 +823,47 @@ void TestWiaTile::warningCountedOverAllInstances()
     QSignalSpy rebuilt(&first, &TwiaTile::Rebuilt);
     first.WriteTransparent(true);
     QCOMPARE(rebuilt.count(), 0);
-    QCOMPARE(HookCalls, 1);
+    QCOMPARE(shown(), 1);
     second.WriteFaded(false);
-    QCOMPARE(HookCalls, 2);
+    QCOMPARE(shown(), 2);
     first.WriteFaded(true);
-    QCOMPARE(HookCalls, 3);
+    QCOMPARE(shown(), 3);
     QCOMPARE(TwiaTile::WarningCount, 3);
     second.WriteTransparent(false);
     first.WriteTransparent(true);
-    QCOMPARE(HookCalls, 3);
+    QCOMPARE(shown(), 3);
     QCOMPARE(TwiaTile::WarningCount, 3);
     QCOMPARE(second.TileMode(), tmNormal);
 
-    TwiaTile third;
     third.SetDesigning(true);
     third.WriteFaded(true);
-    QCOMPARE(HookCalls, 3);
+    QCOMPARE(shown(), 3);
 }
 
 void TestWiaTile::noWarningAtRunTimeOrWhileLoading()
 {
-    TwiaTile tile;
+    TCountingTile tile;
     tile.WriteTransparent(true);
     tile.WriteFaded(false);
-    QCOMPARE(HookCalls, 0);
+    QCOMPARE(tile.Warnings, 0);
     QCOMPARE(TwiaTile::WarningCount, 0);
 
     tile.SetDesigning(true);
     tile.BeginLoading();
     tile.WriteTransparent(false);
     tile.WriteFaded(true);
-    QCOMPARE(HookCalls, 0);
+    QCOMPARE(tile.Warnings, 0);
     QCOMPARE(TwiaTile::WarningCount, 0);
     QCOMPARE(tile.TileMode(), tmFaded);
 
     tile.Loaded();
     tile.WriteFaded(true);
-    QCOMPARE(HookCalls, 1);
+    QCOMPARE(tile.Warnings, 1);
     QCOMPARE(TwiaTile::WarningCount, 1);
 }
 
 void TestWiaTile::warningBox()
 {
-    TwiaTile::WarningHook = nullptr;
     QWidget form;
     TwiaTile tile(&form);
     tile.SetDesigning(true);
@@ -878,10 +873,9 @@ void TestWiaTile::warningBox()
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QAbstractButton*> buttons;
     bool seen = false;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox::StandardButtons standard;
+    TModalBoxDriver driver([&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
         if (!box)
             return;
         seen = true;
@@ -889,14 +883,14 @@ void TestWiaTile::warningBox()
         text = box->text();
         icon = box->icon();
         buttons = box->buttons();
-        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        standard = box->standardButtons();
         box->button(QMessageBox::Ok)->click();
     });
-    closer.start();
-    tile.WriteTransparent(true);
-    closer.stop();
+    driver.Run([&] { tile.WriteTransparent(true); });
 
     QVERIFY(seen);
+    QCOMPARE(driver.ClosedByForce(), 0);
+    QCOMPARE(standard, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(title, QString("Warning"));
     QCOMPARE(text, QString("It is recommended that you use the TileMode property instead of the "
                            "Transparent/Faded combination."));

@@ -6,10 +6,10 @@
 #include "PlatformMessages.h"
 #include "SanitizerBuild.h"
 #include "SysUtils.h"
-#include "TApplicationErrors.h"
 #include "TBitmap.h"
 #include "TFileDialog.h"
 #include "TFileUserNobody.h"
+#include "TRecordingServices.h"
 #include "TScratchMount.h"
 #include "TestFiles.h"
 #include "fmFont.h"
@@ -83,7 +83,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void saveOntoFullDisk_data();
     void saveOntoFullDisk();
@@ -105,7 +104,8 @@ private:
     void Converted(TfmMain& window);
 
     QTemporaryDir FScratch;
-    QStringList FBoxes;
+    TRecordingServices FServices;
+    QStringList& FBoxes = FServices.Boxes;
 };
 
 void TAppFaults::initTestCase()
@@ -114,25 +114,17 @@ void TAppFaults::initTestCase()
     // "nobody" has to reach the files of the load cases.
     QVERIFY(QFile::setPermissions(FScratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
         | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    TApplicationErrors::BoxHook = [this](const QString&, const QString& text) { FBoxes << text; };
 }
 
 void TAppFaults::init()
 {
-    FBoxes.clear();
-    TFileDialog::ExecuteHook = nullptr;
+    FServices.Clear();
 }
 
 // No case may leave a temporary file anywhere in the scratch folder.
 void TAppFaults::cleanup()
 {
     QCOMPARE(HiddenFiles(FScratch.path()), QStringList());
-}
-
-void TAppFaults::cleanupTestCase()
-{
-    TApplicationErrors::BoxHook = nullptr;
-    TFileDialog::ExecuteHook = nullptr;
 }
 
 void TAppFaults::Click(TfmMain& window, const char* button)
@@ -144,7 +136,7 @@ void TAppFaults::Click(TfmMain& window, const char* button)
 
 void TAppFaults::Choose(const QString& fileName)
 {
-    TFileDialog::ExecuteHook = [fileName](TFileDialog& dialog) {
+    FServices.Choose = [fileName](TFileDialog& dialog) {
         dialog.SetFileName(fileName);
         return true;
     };
@@ -175,7 +167,7 @@ void TAppFaults::saveOntoFullDisk()
     if (!MountSmallDisk(disk, folder))
         QSKIP(qPrintable("a small file system is needed to fill up: " + disk.Error()));
 
-    TfmMain window;
+    TfmMain window(FServices);
     window.show();
     Converted(window);
 
@@ -210,7 +202,7 @@ void TAppFaults::saveWhereNoFileCanBeMade()
         if (!mount.Mount(FScratch.filePath("readonly"), 64 * 1024, true))
             QSKIP(qPrintable("a read-only file system is needed: " + mount.Error()));
     }
-    TfmMain window;
+    TfmMain window(FServices);
     window.show();
     Converted(window);
 
@@ -242,7 +234,7 @@ void TAppFaults::saveTargets()
     const QString folder = FScratch.filePath("targets");
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    TfmMain window;
+    TfmMain window(FServices);
     window.show();
     Converted(window);
 
@@ -324,7 +316,7 @@ void TAppFaults::saveHugeTextCopiesNothingWhole()
     blank.SetSize(4096, 2048);
     blank.SaveToFile(sheet.toStdString());
 
-    TfmMain window;
+    TfmMain window(FServices);
     window.show();
     window.findChild<QLineEdit*>("edHSz")->setText("16");
     window.findChild<QLineEdit*>("edVSz")->setText("16");
@@ -362,7 +354,7 @@ void TAppFaults::loadFailureKeepsPicture_data()
 void TAppFaults::loadFailureKeepsPicture()
 {
     QFETCH(QString, kind);
-    TfmMain window;
+    TfmMain window(FServices);
     window.show();
     Choose(SampleSheet);
     Click(window, "btLoad");
@@ -436,7 +428,7 @@ void TAppFaults::loadFailureKeepsPicture()
 // the next conversion gives the header alone.
 void TAppFaults::emptyFileLoadsEmptyPicture()
 {
-    TfmMain window;
+    TfmMain window(FServices);
     window.show();
     Choose(SampleSheet);
     Click(window, "btLoad");

@@ -4,8 +4,8 @@
 // build too); widgets it cannot see, since Qt keeps a list of every widget,
 // so that list must be empty once the window is gone.
 #include "AboutForm.h"
-#include "TApplicationErrors.h"
 #include "TFileDialog.h"
+#include "TMainWindowServices.h"
 #include "fmFont.h"
 
 #include <QApplication>
@@ -29,6 +29,24 @@ QStringList WidgetNames(const QWidgetList& widgets)
     return names;
 }
 
+// The file dialogs answered with NextName; the error box is the real one.
+class TNamedFiles : public TMainWindowServices {
+public:
+    QString NextName;
+
+    bool ExecuteOpen(TFileDialog& dialog, QWidget*) override { return Answer(dialog); }
+    bool ExecuteSave(TFileDialog& dialog, QWidget*) override { return Answer(dialog); }
+
+private:
+    bool Answer(TFileDialog& dialog)
+    {
+        return dialog.ExecuteWith([this](TFileDialog& shown) {
+            shown.SetFileName(NextName);
+            return true;
+        });
+    }
+};
+
 } // namespace
 
 class TAppLeaks : public QObject {
@@ -51,15 +69,12 @@ void TAppLeaks::wholeSessionFreesEverything()
     }
     QCOMPARE(WidgetNames(QApplication::allWidgets()), QStringList());
 
-    QString nextName;
-    TFileDialog::ExecuteHook = [&nextName](TFileDialog& dialog) {
-        dialog.SetFileName(nextName);
-        return true;
-    };
+    TNamedFiles services;
+    QString& nextName = services.NextName;
     int boxes = 0;
     bool aboutShown = false;
     {
-        auto window = std::make_unique<TfmMain>();
+        auto window = std::make_unique<TfmMain>(services);
         window->show();
         auto* load = window->findChild<QPushButton*>("btLoad");
         auto* convert = window->findChild<QPushButton*>("btConv");
@@ -74,13 +89,13 @@ void TAppLeaks::wholeSessionFreesEverything()
         // A run cancelled part-way, then a whole one.
         window->SetDispatchInterval(std::chrono::nanoseconds(0));
         int dispatches = 0;
-        window->DispatchHook = [&] {
+        const QMetaObject::Connection dispatching = QObject::connect(window.get(), &TfmMain::Dispatching, [&] {
             if (++dispatches == 300)
                 cancel->click();
-        };
+        });
         QTest::mouseClick(convert, Qt::LeftButton);
         QCOMPARE(window->Lines().last(), QString("Conversion cancelled at user's request."));
-        window->DispatchHook = nullptr;
+        QObject::disconnect(dispatching);
         window->SetDispatchInterval(std::chrono::milliseconds(10));
         QTest::mouseClick(convert, Qt::LeftButton);
         QCOMPARE(window->LineCount(), 2181);
@@ -115,7 +130,6 @@ void TAppLeaks::wholeSessionFreesEverything()
 
         window->close();
     }
-    TFileDialog::ExecuteHook = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QCOMPARE(boxes, 1);
