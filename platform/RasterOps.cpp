@@ -1,20 +1,17 @@
 #include "RasterOps.h"
 
 #include "TBitmap.h"
+#include "TPackedRow.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// The bit of a one-bit pixel: 1 for white. A palette that starts with
-// white counts its index 0 as the white one.
+// The bit of a one-bit pixel: 1 for white, by the bitmap's white index.
 unsigned MonoBit(const TBitmap& bitmap, int x, int y)
 {
-    const unsigned index = (bitmap.ScanLine(y)[x >> 3] >> (7 - (x & 7))) & 1u;
-    const auto& palette = bitmap.Palette();
-    const bool inverted = palette.size() == 2 && palette[0] == clWhite && palette[1] != clWhite;
-    return inverted ? index ^ 1u : index;
+    return TPackedRow<1>::Get(bitmap.ScanLine(y), std::size_t(x)) ^ bitmap.WhiteIndex() ^ 1u;
 }
 
 TColor Combine(DWORD rop, TColor source, TColor dest)
