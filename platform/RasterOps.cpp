@@ -16,14 +16,7 @@ unsigned MonoBit(const TBitmap& bitmap, int x, int y)
 
 TColor Combine(DWORD rop, TColor source, TColor dest)
 {
-    switch (rop) {
-    case SRCAND:
-        return source & dest;
-    case SRCPAINT:
-        return source | dest;
-    default:
-        return source;
-    }
+    return rop == SRCAND ? source & dest : source;
 }
 
 } // namespace
@@ -42,11 +35,6 @@ TColor SetBkColor(HDC dc, TColor color)
     return old;
 }
 
-TColor GetTextColor(HDC dc)
-{
-    return dc ? dc->TextColor() : clInvalid;
-}
-
 TColor SetTextColor(HDC dc, TColor color)
 {
     if (!dc)
@@ -59,7 +47,7 @@ TColor SetTextColor(HDC dc, TColor color)
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop)
 {
-    if (!dest || !source || (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT))
+    if (!dest || !source || (rop != SRCCOPY && rop != SRCAND))
         return false;
     TBitmap& target = dest->Bitmap();
     const TBitmap& from = source->Bitmap();

@@ -98,10 +98,17 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
         throw EPlatformError(PlatformMessages::SOutOfResources);
     }
     if (keep && format == c.PixelFormat) {
+        // Only the pixels both sizes hold: what lay past the old width (a
+        // narrower size's leftovers included) must not come back as picture.
         const int rows = std::min(height, c.Height);
-        const std::size_t bytes = std::min(stride, c.Stride);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(pixels.data() + std::size_t(y) * stride, ScanLine(y), bytes);
+        const std::size_t columns = std::size_t(std::min(width, c.Width));
+        const unsigned bits = unsigned(BitsPerPixel(format));
+        const std::size_t bytes = (columns * bits + 7) / 8;
+        for (int y = 0; bytes != 0 && y < rows; ++y) {
+            std::uint8_t* row = pixels.data() + std::size_t(y) * stride;
+            std::memcpy(row, ScanLine(y), bytes);
+            ClearPackedTail(row, columns, bits);
+        }
     }
     c.Pixels.swap(pixels);
     c.Width = width;
