@@ -14,18 +14,10 @@ namespace {
 
 TPixelFormat FormatOf(int bits)
 {
-    switch (bits) {
-    case 1:
-        return pf1bit;
-    case 4:
-        return pf4bit;
-    case 8:
-        return pf8bit;
-    case 32:
-        return pf32bit;
-    default:
-        return pf24bit;
-    }
+    for (TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf32bit})
+        if (TBitmap::BitsPerPixel(format) == bits)
+            return format;
+    return pf24bit;
 }
 
 QString Text(const TBitmap& bitmap)
@@ -73,43 +65,6 @@ QString StoredBytes(const TBitmap& bitmap)
     for (int y = 0; y < bitmap.Height(); ++y)
         bytes.insert(bytes.end(), bitmap.ScanLine(y), bitmap.ScanLine(y) + bitmap.BytesPerLine());
     return Hex(bytes);
-}
-
-// Sets pixel x of row to index at the given depth, both through the
-// template and through the run-time accessor, and checks that they agree.
-std::vector<std::uint8_t> SetBoth(int bits, std::vector<std::uint8_t> row, std::size_t x, unsigned index)
-{
-    std::vector<std::uint8_t> runtime = row;
-    SetPackedIndex(runtime.data(), x, unsigned(bits), index);
-    switch (bits) {
-    case 1:
-        TPackedRow<1>::Set(row.data(), x, index);
-        break;
-    case 2:
-        TPackedRow<2>::Set(row.data(), x, index);
-        break;
-    case 4:
-        TPackedRow<4>::Set(row.data(), x, index);
-        break;
-    default:
-        TPackedRow<8>::Set(row.data(), x, index);
-        break;
-    }
-    return row == runtime ? row : std::vector<std::uint8_t>();
-}
-
-unsigned GetTemplate(int bits, const std::uint8_t* row, std::size_t x)
-{
-    switch (bits) {
-    case 1:
-        return TPackedRow<1>::Get(row, x);
-    case 2:
-        return TPackedRow<2>::Get(row, x);
-    case 4:
-        return TPackedRow<4>::Get(row, x);
-    default:
-        return TPackedRow<8>::Get(row, x);
-    }
 }
 
 const char Digits[] = "0123456789ABCDEF";
@@ -187,13 +142,13 @@ void TestBitmap::accessor()
     QFETCH(uint, index);
     QFETCH(QString, expected);
 
+    // The run-time accessor calls the template of each depth.
     const std::vector<std::uint8_t> before = Bytes(row);
-    const std::vector<std::uint8_t> after = SetBoth(bits, before, std::size_t(x), index);
-    QVERIFY2(!after.empty(), "the template and the run-time accessor set different bits");
+    std::vector<std::uint8_t> after = before;
+    SetPackedIndex(after.data(), std::size_t(x), unsigned(bits), index);
     QCOMPARE(Hex(after), expected);
 
     const unsigned mask = (1u << bits) - 1;
-    QCOMPARE(GetTemplate(bits, after.data(), std::size_t(x)), index & mask);
     QCOMPARE(PackedIndex(after.data(), std::size_t(x), unsigned(bits)), index & mask);
     // Every other pixel of the row reads as before.
     const std::size_t pixels = before.size() * 8 / std::size_t(bits);

@@ -4,6 +4,7 @@
 #include "TBitmap.h"
 #include "TCanvas.h"
 #include "TColor.h"
+#include "TPackedRow.h"
 #include "TPixelRows.h"
 #include "TSysColors.h"
 
@@ -52,6 +53,8 @@ private slots:
     void bitBltCutsAtBothBounds();
     void bitBltOntoItselfOverlapping();
     void bitBltRefusesUnknownOperation();
+    void bitBltTakesOneBitPixelsByTheirWhite_data();
+    void bitBltTakesOneBitPixelsByTheirWhite();
     void deviceColoursReturnTheOldValue();
 
 
@@ -176,6 +179,46 @@ void TestRasterOps::bitBltRefusesUnknownOperation()
     QVERIFY(!BitBlt(nullptr, 0, 0, 2, 1, from.Canvas()->Handle(), 0, 0, SRCCOPY));
     QVERIFY(!BitBlt(to.Canvas()->Handle(), 0, 0, 2, 1, nullptr, 0, 0, SRCCOPY));
     QCOMPARE(Text(to), QString("KK"));
+}
+
+void TestRasterOps::bitBltTakesOneBitPixelsByTheirWhite_data()
+{
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<QString>("toColour");
+    QTest::addColumn<QString>("toMono");
+
+    // The source holds index 0, then index 1. White arrives as the
+    // destination's background colour (red), black as its text colour (green).
+    QTest::newRow("black, white") << "KW" << "GR" << "KW";
+    QTest::newRow("white first") << "WK" << "RG" << "WK";
+    QTest::newRow("white first, then a colour") << "WR" << "RG" << "WK";
+    QTest::newRow("white twice") << "WW" << "GR" << "KW";
+    QTest::newRow("no white: index 1 counts as white") << "RG" << "GR" << "KW";
+}
+
+void TestRasterOps::bitBltTakesOneBitPixelsByTheirWhite()
+{
+    QFETCH(QString, palette);
+    QFETCH(QString, toColour);
+    QFETCH(QString, toMono);
+
+    TBitmap from;
+    from.SetPixelFormat(pf1bit);
+    from.SetSize(2, 1);
+    from.SetPalette({Letter(palette.left(1)), Letter(palette.mid(1, 1))});
+    TPackedRow<1>::Set(from.ScanLine(0), 1, 1);
+
+    TBitmap colour;
+    Fill(colour, "BB");
+    SetBkColor(colour.Canvas()->Handle(), Letter("R"));
+    SetTextColor(colour.Canvas()->Handle(), Letter("G"));
+    QVERIFY(BitBlt(colour.Canvas()->Handle(), 0, 0, 2, 1, from.Canvas()->Handle(), 0, 0, SRCCOPY));
+    QCOMPARE(Text(colour), toColour);
+
+    TBitmap mono;
+    Fill(mono, "KK", pf1bit);
+    QVERIFY(BitBlt(mono.Canvas()->Handle(), 0, 0, 2, 1, from.Canvas()->Handle(), 0, 0, SRCCOPY));
+    QCOMPARE(Text(mono), toMono);
 }
 
 void TestRasterOps::deviceColoursReturnTheOldValue()
