@@ -99,16 +99,20 @@ public:
 
     const T* operator[](unsigned piece) const { return FEntries[piece].data(); }
 
+    // The PixelsPerByte values of one whole byte.
+    void ExpandByte(unsigned byte, T* out) const
+    {
+        constexpr unsigned piecesPerByte = 8 / PieceBits;
+        for (unsigned k = 0; k < piecesPerByte; ++k)
+            std::copy_n(FEntries[(byte >> (8 - PieceBits * (k + 1))) & PieceMask].data(), PixelsPerPiece,
+                        out + k * PixelsPerPiece);
+    }
+
     // The values of count whole bytes, PixelsPerByte to each.
     void ExpandBytes(const std::uint8_t* bytes, std::size_t count, T* out) const
     {
-        constexpr unsigned piecesPerByte = 8 / PieceBits;
-        for (std::size_t b = 0; b < count; ++b, out += TPackedRow<Bits>::PixelsPerByte) {
-            const unsigned byte = bytes[b];
-            for (unsigned k = 0; k < piecesPerByte; ++k)
-                std::copy_n(FEntries[(byte >> (8 - PieceBits * (k + 1))) & PieceMask].data(), PixelsPerPiece,
-                            out + k * PixelsPerPiece);
-        }
+        for (std::size_t b = 0; b < count; ++b)
+            ExpandByte(bytes[b], out + b * TPackedRow<Bits>::PixelsPerByte);
     }
 
     // The values of pixels from .. from + count - 1 of row: single pixels up
@@ -117,14 +121,15 @@ public:
     void Expand(const std::uint8_t* row, std::size_t from, std::size_t count, const T* perIndex, T* out) const
     {
         using TRow = TPackedRow<Bits>;
-        std::size_t i = 0;
-        for (; i < count && (from + i) % TRow::PixelsPerByte != 0; ++i)
-            out[i] = perIndex[TRow::Get(row, from + i)];
-        const std::size_t whole = (count - i) / TRow::PixelsPerByte;
-        ExpandBytes(row + (from + i) / TRow::PixelsPerByte, whole, out + i);
-        i += whole * TRow::PixelsPerByte;
-        for (; i < count; ++i)
-            out[i] = perIndex[TRow::Get(row, from + i)];
+        T* const end = out + count;
+        std::size_t x = from;
+        for (; out != end && x % TRow::PixelsPerByte != 0; ++x)
+            *out++ = perIndex[TRow::Get(row, x)];
+        const std::uint8_t* bytes = row + x / TRow::PixelsPerByte;
+        for (; std::size_t(end - out) >= TRow::PixelsPerByte; out += TRow::PixelsPerByte, x += TRow::PixelsPerByte)
+            ExpandByte(*bytes++, out);
+        for (; out != end; ++x)
+            *out++ = perIndex[TRow::Get(row, x)];
     }
 
 private:
