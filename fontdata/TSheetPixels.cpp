@@ -19,8 +19,11 @@ void TSheetPixels::ReadIndices(int y, std::uint8_t* out) const
     const std::size_t width = std::size_t(Width());
     switch (FBitmap.PixelFormat()) {
     case pf1bit: {
+        // A whole row: the bytes by the table, then what is left of the last.
         static constexpr std::uint8_t identity[2] = {0, 1};
-        FBitIndices.Expand(row, 0, width, identity, out);
+        const std::size_t whole = width / 8;
+        FBitIndices.ExpandBytes(row, whole, out);
+        FBitIndices.Expand(row, whole * 8, width - whole * 8, identity, out + whole * 8);
         break;
     }
     case pf4bit:

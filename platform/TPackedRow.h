@@ -125,9 +125,10 @@ public:
         std::size_t x = from;
         for (; out != end && x % TRow::PixelsPerByte != 0; ++x)
             *out++ = perIndex[TRow::Get(row, x)];
-        const std::uint8_t* bytes = row + x / TRow::PixelsPerByte;
-        for (; std::size_t(end - out) >= TRow::PixelsPerByte; out += TRow::PixelsPerByte, x += TRow::PixelsPerByte)
-            ExpandByte(*bytes++, out);
+        const std::size_t whole = std::size_t(end - out) / TRow::PixelsPerByte;
+        ExpandBytes(row + x / TRow::PixelsPerByte, whole, out);
+        out += whole * TRow::PixelsPerByte;
+        x += whole * TRow::PixelsPerByte;
         for (; out != end; ++x)
             *out++ = perIndex[TRow::Get(row, x)];
     }
