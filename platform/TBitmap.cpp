@@ -245,11 +245,19 @@ TColor TBitmap::Pixel(int x, int y) const
         const std::uint8_t* p = row + std::size_t(x) * 4;
         return RGB(p[2], p[1], p[0]);
     }
-    default: {
-        const unsigned index = PackedIndex(row, std::size_t(x), unsigned(BitsPerPixel(FContent.PixelFormat)));
-        return index < FContent.Palette.size() ? FContent.Palette[index] : clBlack;
+    case pf1bit:
+        return PaletteColour(TPackedRow<1>::Get(row, std::size_t(x)));
+    case pf4bit:
+        return PaletteColour(TPackedRow<4>::Get(row, std::size_t(x)));
+    case pf8bit:
+        return PaletteColour(TPackedRow<8>::Get(row, std::size_t(x)));
     }
-    }
+    return clBlack;
+}
+
+TColor TBitmap::PaletteColour(unsigned index) const
+{
+    return index < FContent.Palette.size() ? FContent.Palette[index] : clBlack;
 }
 
 std::uint8_t TBitmap::NearestIndex(TColor rgb) const
