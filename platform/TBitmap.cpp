@@ -43,6 +43,12 @@ std::vector<TColor> DefaultPalette(TPixelFormat format)
     return palette;
 }
 
+// An index past the palette reads black.
+inline TColor PaletteColour(const std::vector<TColor>& palette, unsigned index)
+{
+    return index < palette.size() ? palette[index] : clBlack;
+}
+
 bool IsPaletteFormat(TPixelFormat format)
 {
     return format == pf1bit || format == pf4bit || format == pf8bit;
@@ -161,12 +167,13 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     const unsigned fromBits = unsigned(BitsPerPixel(from));
     const unsigned toBits = unsigned(BitsPerPixel(format));
     for (int y = 0; y < FContent.Height; ++y) {
-        const std::uint8_t* src = ScanLine(y);
-        std::uint8_t* dst = target.ScanLine(y);
-        for (int x = 0; x < FContent.Width; ++x) {
-            if (keepIndices)
+        if (keepIndices) {
+            const std::uint8_t* src = ScanLine(y);
+            std::uint8_t* dst = target.ScanLine(y);
+            for (int x = 0; x < FContent.Width; ++x)
                 SetPackedIndex(dst, std::size_t(x), toBits, PackedIndex(src, std::size_t(x), fromBits));
-            else
+        } else {
+            for (int x = 0; x < FContent.Width; ++x)
                 target.SetPixel(x, y, Pixel(x, y));
         }
     }
@@ -246,18 +253,13 @@ TColor TBitmap::Pixel(int x, int y) const
         return RGB(p[2], p[1], p[0]);
     }
     case pf1bit:
-        return PaletteColour(TPackedRow<1>::Get(row, std::size_t(x)));
+        return PaletteColour(FContent.Palette, TPackedRow<1>::Get(row, std::size_t(x)));
     case pf4bit:
-        return PaletteColour(TPackedRow<4>::Get(row, std::size_t(x)));
+        return PaletteColour(FContent.Palette, TPackedRow<4>::Get(row, std::size_t(x)));
     case pf8bit:
-        return PaletteColour(TPackedRow<8>::Get(row, std::size_t(x)));
+        return PaletteColour(FContent.Palette, TPackedRow<8>::Get(row, std::size_t(x)));
     }
     return clBlack;
-}
-
-TColor TBitmap::PaletteColour(unsigned index) const
-{
-    return index < FContent.Palette.size() ? FContent.Palette[index] : clBlack;
 }
 
 std::uint8_t TBitmap::NearestIndex(TColor rgb) const

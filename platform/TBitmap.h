@@ -95,8 +95,6 @@ private:
     void Reallocate(int width, int height, TPixelFormat format, bool keep);
     void NewPaletteHandle();
     std::uint8_t NearestIndex(TColor rgb) const;
-    // An index past the palette reads black.
-    TColor PaletteColour(unsigned index) const;
 
     // Big pictures go to large pages: loading one then costs far fewer page faults.
     using TPixelBytes = std::vector<std::uint8_t, TLargePageAllocator<std::uint8_t>>;
