@@ -3,6 +3,7 @@
 #include "DeferredError.h"
 #include "QtAdapters.h"
 #include "TBitmap.h"
+#include "TPackedRow.h"
 #include "TPaletteDevice.h"
 
 #include <QKeyEvent>
@@ -30,7 +31,7 @@ void WidenRow(const QImage& image, int y, const QList<QRgb>& table, std::vector<
     switch (image.format()) {
     case QImage::Format_Mono:
         for (int x = 0; x < w; ++x)
-            out[std::size_t(x)] = table[(in[x >> 3] >> (7 - (x & 7))) & 1];
+            out[std::size_t(x)] = table[int(TPackedRow<1>::Get(in, std::size_t(x)))];
         break;
     case QImage::Format_Indexed8:
         for (int x = 0; x < w; ++x)
@@ -71,9 +72,9 @@ QImage HalveMono(const QImage& source, const QList<QRgb>& table)
         const uchar* row1 = source.constScanLine(2 * y + 1);
         uchar* out = half.scanLine(y);
         for (int x = 0; x < half.width(); ++x) {
-            const int shift = 6 - 2 * (x & 3);
-            const unsigned top = (row0[x >> 2] >> shift) & 3;
-            const unsigned bottom = (row1[x >> 2] >> shift) & 3;
+            // The two pixels 2x and 2x + 1 of a one-bit row are one two-bit pixel x.
+            const unsigned top = TPackedRow<2>::Get(row0, std::size_t(x));
+            const unsigned bottom = TPackedRow<2>::Get(row1, std::size_t(x));
             out[x] = uchar((top & 1) + (top >> 1) + (bottom & 1) + (bottom >> 1));
         }
     }

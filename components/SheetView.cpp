@@ -3,6 +3,7 @@
 #include "ImageAspect.h"
 #include "QtAdapters.h"
 #include "TBitmap.h"
+#include "TPackedRow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -39,24 +40,10 @@ void WidenSegment(const QImage& image, int y, int from, int count, const QList<Q
         // Whole bytes go four pixels at a time.
         const QRgb colours[2] = {table.size() > 0 ? table[0] | 0xFF000000u : qRgb(0, 0, 0),
             table.size() > 1 ? table[1] | 0xFF000000u : qRgb(0, 0, 0)};
-        std::array<std::array<QRgb, 4>, 16> nibbles;
-        for (unsigned n = 0; n < 16; ++n)
-            for (unsigned bit = 0; bit < 4; ++bit)
-                nibbles[n][bit] = colours[(n >> (3 - bit)) & 1];
-        int i = 0;
-        for (; i < count && ((from + i) & 7) != 0; ++i) {
-            const int x = from + i;
-            out[i] = colours[(in[x >> 3] >> (7 - (x & 7))) & 1];
-        }
-        for (; count - i >= 8; i += 8) {
-            const uchar byte = in[(from + i) >> 3];
-            std::copy_n(nibbles[byte >> 4].data(), 4, out + i);
-            std::copy_n(nibbles[byte & 15].data(), 4, out + i + 4);
-        }
-        for (; i < count; ++i) {
-            const int x = from + i;
-            out[i] = colours[(in[x >> 3] >> (7 - (x & 7))) & 1];
-        }
+        // Nibbles, not bytes: a table small enough to build for each segment.
+        TPieceTable<1, QRgb, 4> nibbles;
+        nibbles.Fill([&colours](unsigned index) { return colours[index]; });
+        nibbles.Expand(in, std::size_t(from), std::size_t(count), colours, out);
         break;
     }
     case QImage::Format_Indexed8:

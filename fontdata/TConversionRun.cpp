@@ -6,6 +6,7 @@
 #include "PlatformMessages.h"
 #include "TBitmap.h"
 #include "TConvertHost.h"
+#include "TPackedRow.h"
 #include "TPicture.h"
 
 #include <algorithm>
@@ -45,7 +46,8 @@ struct TConversionRun::TPixelSource {
     // The character of each palette index, and of each whole byte of one-bit
     // (eight pixels) and four-bit (two pixels) rows.
     std::array<char, 256> IndexChar{};
-    std::array<std::array<char, 8>, 256> ByteChars{};
+    TPieceTable<1, char> MonoChars;
+    TPieceTable<4, char> NibbleChars;
 
     void Take(const TPicture* picture)
     {
@@ -60,16 +62,11 @@ struct TConversionRun::TPixelSource {
             for (std::size_t i = 0; i < IndexChar.size(); ++i)
                 IndexChar[i] = (i < palette.size() && (palette[i] & 0xFFFFFF) != 0) ? '1' : '0';
         }
-        if (Format == pf1bit) {
-            for (unsigned byte = 0; byte < 256; ++byte)
-                for (unsigned bit = 0; bit < 8; ++bit)
-                    ByteChars[byte][bit] = IndexChar[(byte >> (7 - bit)) & 1];
-        } else if (Format == pf4bit) {
-            for (unsigned byte = 0; byte < 256; ++byte) {
-                ByteChars[byte][0] = IndexChar[byte >> 4];
-                ByteChars[byte][1] = IndexChar[byte & 0x0F];
-            }
-        }
+        const auto charOf = [this](unsigned index) { return IndexChar[index]; };
+        if (Format == pf1bit)
+            MonoChars.Fill(charOf);
+        else if (Format == pf4bit)
+            NibbleChars.Fill(charOf);
     }
 
     // Writes count characters for pixels x0.. of row y. A read outside the
@@ -82,30 +79,14 @@ struct TConversionRun::TPixelSource {
             const std::uint8_t* row = Bitmap->ScanLine(int(y));
             const std::size_t x = std::size_t(x0);
             switch (Format) {
-            case pf1bit: {
-                std::size_t px = x;
-                for (; i < inside && (px & 7) != 0; ++i, ++px)
-                    out[i] = IndexChar[(row[px >> 3] >> (7 - (px & 7))) & 1];
-                const std::uint8_t* bytes = row + (px >> 3);
-                for (; inside - i >= 8; i += 8, px += 8)
-                    std::memcpy(out + i, ByteChars[*bytes++].data(), 8);
-                for (; i < inside; ++i, ++px)
-                    out[i] = IndexChar[(row[px >> 3] >> (7 - (px & 7))) & 1];
+            case pf1bit:
+                MonoChars.Expand(row, x, inside, IndexChar.data(), out);
+                i = inside;
                 break;
-            }
-            case pf4bit: {
-                std::size_t px = x;
-                if (i < inside && (px & 1) != 0) {
-                    out[i++] = IndexChar[row[px >> 1] & 0x0F];
-                    ++px;
-                }
-                const std::uint8_t* bytes = row + (px >> 1);
-                for (; inside - i >= 2; i += 2, px += 2)
-                    std::memcpy(out + i, ByteChars[*bytes++].data(), 2);
-                if (i < inside)
-                    out[i++] = IndexChar[row[px >> 1] >> 4];
+            case pf4bit:
+                NibbleChars.Expand(row, x, inside, IndexChar.data(), out);
+                i = inside;
                 break;
-            }
             case pf8bit:
                 for (; i < inside; ++i)
                     out[i] = IndexChar[row[x + i]];
@@ -137,9 +118,7 @@ struct TConversionRun::TPixelSource {
             const std::size_t firstByte = std::size_t(x0) / 8;
             const std::uint32_t bytes = width / 8;
             for (std::uint32_t r = 0; r < height; ++r) {
-                const std::uint8_t* row = Bitmap->ScanLine(int(y0 + r)) + firstByte;
-                for (std::uint32_t b = 0; b < bytes; ++b)
-                    std::memcpy(out + b * 8, ByteChars[row[b]].data(), 8);
+                MonoChars.ExpandBytes(Bitmap->ScanLine(int(y0 + r)) + firstByte, bytes, out);
                 out[width] = '\n';
                 out += width + 1;
             }

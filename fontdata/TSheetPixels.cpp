@@ -10,9 +10,7 @@ TSheetPixels::TSheetPixels(const TBitmap& bitmap)
     const auto& palette = bitmap.Palette();
     for (std::size_t i = 0; i < palette.size() && i < FIndexColours.size(); ++i)
         FIndexColours[i] = palette[i] & 0xFFFFFF;
-    for (unsigned byte = 0; byte < 256; ++byte)
-        for (unsigned bit = 0; bit < 8; ++bit)
-            FBitIndices[byte][bit] = std::uint8_t((byte >> (7 - bit)) & 1);
+    FBitIndices.Fill([](unsigned index) { return std::uint8_t(index); });
 }
 
 void TSheetPixels::ReadIndices(int y, std::uint8_t* out) const
@@ -21,16 +19,16 @@ void TSheetPixels::ReadIndices(int y, std::uint8_t* out) const
     const std::size_t width = std::size_t(Width());
     switch (FBitmap.PixelFormat()) {
     case pf1bit: {
+        // A whole row: the bytes by the table, then what is left of the last.
+        static constexpr std::uint8_t identity[2] = {0, 1};
         const std::size_t whole = width / 8;
-        for (std::size_t b = 0; b < whole; ++b)
-            std::memcpy(out + b * 8, FBitIndices[row[b]].data(), 8);
-        for (std::size_t x = whole * 8; x < width; ++x)
-            out[x] = FBitIndices[row[x >> 3]][x & 7];
+        FBitIndices.ExpandBytes(row, whole, out);
+        FBitIndices.Expand(row, whole * 8, width - whole * 8, identity, out + whole * 8);
         break;
     }
     case pf4bit:
         for (std::size_t x = 0; x < width; ++x)
-            out[x] = (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+            out[x] = std::uint8_t(TPackedRow<4>::Get(row, x));
         break;
     case pf8bit:
         std::memcpy(out, row, width);

@@ -2,6 +2,7 @@
 
 #include "TBitmap.h"
 #include "TColor.h"
+#include "TPackedRow.h"
 
 #include <array>
 #include <cstdint>
@@ -29,5 +30,5 @@ private:
     bool FIndexed = false;
     std::array<TColor, 256> FIndexColours{};
     // The eight indices of each byte of a one-bit row, leftmost first.
-    std::array<std::array<std::uint8_t, 8>, 256> FBitIndices{};
+    TPieceTable<1, std::uint8_t> FBitIndices;
 };

@@ -5,6 +5,7 @@
 #include "PlatformMessages.h"
 #include "SysUtils.h"
 #include "TBitmap.h"
+#include "TPackedRow.h"
 
 #include <algorithm>
 #include <bit>
@@ -120,26 +121,6 @@ TPixelFormat TargetFormat(unsigned bitCount)
     default:
         return pf24bit;
     }
-}
-
-void SetIndex(std::uint8_t* row, std::int64_t x, unsigned bitCount, unsigned index)
-{
-    if (bitCount == 8) {
-        row[x] = std::uint8_t(index);
-    } else if (x & 1) {
-        row[x >> 1] = std::uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
-    } else {
-        row[x >> 1] = std::uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
-    }
-}
-
-// Clears the bits of the last byte of a palette row that lie past its width,
-// so that the row holds nothing but the picture.
-void ClearTail(std::uint8_t* row, std::int64_t width, unsigned bits)
-{
-    const std::uint64_t used = std::uint64_t(width) * bits;
-    if (used % 8 != 0)
-        row[used / 8] &= std::uint8_t(0xFF00u >> (used % 8));
 }
 
 THeader ReadHeader(const std::uint8_t* data, std::uint64_t size)
@@ -315,10 +296,10 @@ void DecodeRle(TRleInput& in, const THeader& h, TBitmap& bitmap)
                 std::memset(row + x, int(value), std::size_t(stop - x));
                 x = stop;
             }
-            for (std::int64_t i = 0; x < stop; ++x, ++i) {
-                const unsigned index = four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value;
-                SetIndex(row, x, h.BitCount, index);
-            }
+            // Four bits: the run's two pixels take turns, first the high one.
+            const std::uint8_t pair = std::uint8_t(value);
+            for (std::int64_t i = 0; x < stop; ++x, ++i)
+                TPackedRow<4>::Set(row, std::size_t(x), TPackedRow<4>::Get(&pair, std::size_t(i & 1)));
             continue;
         }
         if (value == 0) {
@@ -341,11 +322,8 @@ void DecodeRle(TRleInput& in, const THeader& h, TBitmap& bitmap)
                 std::memcpy(row + x, p, std::size_t(stop - x));
                 x = stop;
             }
-            for (std::int64_t i = 0; x < stop; ++x, ++i) {
-                const unsigned byte = p[std::size_t(four ? i / 2 : i)];
-                const unsigned index = four ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte;
-                SetIndex(row, x, h.BitCount, index);
-            }
+            for (std::int64_t i = 0; x < stop; ++x, ++i)
+                TPackedRow<4>::Set(row, std::size_t(x), TPackedRow<4>::Get(p, std::size_t(i)));
             p += bytes;
             // Runs are padded to a whole word; a missing last pad byte is forgiven.
             if ((bytes & 1) && need(1))
@@ -537,7 +515,7 @@ public:
     {
         if (FBitCount == 2) {
             for (std::int64_t i = 0; i < count; ++i)
-                SetIndex(row, x0 + i, 4, (src[i >> 2] >> (6 - 2 * (i & 3))) & 3u);
+                TPackedRow<4>::Set(row, std::size_t(x0 + i), TPackedRow<2>::Get(src, std::size_t(i)));
             return;
         }
         const unsigned bytes = FBitCount / 8;
@@ -591,7 +569,7 @@ void DecodePixels(const TLayout& l, const std::uint8_t* pixels, std::size_t avai
         std::uint8_t* dst = bitmap.ScanLine(y);
         std::memcpy(dst, sourceRow(y), std::size_t(l.RowBytes));
         if (l.Indexed)
-            ClearTail(dst, width, h.BitCount);
+            ClearPackedTail(dst, std::size_t(width), h.BitCount);
     }
 }
 
@@ -609,7 +587,7 @@ void FinishPlainRows(const TLayout& l, TBitmap& bitmap)
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = bitmap.ScanLine(y);
         if (l.Indexed)
-            ClearTail(row, l.Header.Width, l.Header.BitCount);
+            ClearPackedTail(row, std::size_t(l.Header.Width), l.Header.BitCount);
         std::memset(row + l.RowBytes, 0, stride - std::size_t(l.RowBytes));
     }
 }

@@ -1,32 +1,22 @@
 #include "RasterOps.h"
 
 #include "TBitmap.h"
+#include "TPackedRow.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// The bit of a one-bit pixel: 1 for white. A palette that starts with
-// white counts its index 0 as the white one.
+// The bit of a one-bit pixel: 1 for white, by the bitmap's white index.
 unsigned MonoBit(const TBitmap& bitmap, int x, int y)
 {
-    const unsigned index = (bitmap.ScanLine(y)[x >> 3] >> (7 - (x & 7))) & 1u;
-    const auto& palette = bitmap.Palette();
-    const bool inverted = palette.size() == 2 && palette[0] == clWhite && palette[1] != clWhite;
-    return inverted ? index ^ 1u : index;
+    return TPackedRow<1>::Get(bitmap.ScanLine(y), std::size_t(x)) ^ bitmap.WhiteIndex() ^ 1u;
 }
 
 TColor Combine(DWORD rop, TColor source, TColor dest)
 {
-    switch (rop) {
-    case SRCAND:
-        return source & dest;
-    case SRCPAINT:
-        return source | dest;
-    default:
-        return source;
-    }
+    return rop == SRCAND ? source & dest : source;
 }
 
 } // namespace
@@ -45,11 +35,6 @@ TColor SetBkColor(HDC dc, TColor color)
     return old;
 }
 
-TColor GetTextColor(HDC dc)
-{
-    return dc ? dc->TextColor() : clInvalid;
-}
-
 TColor SetTextColor(HDC dc, TColor color)
 {
     if (!dc)
@@ -62,7 +47,7 @@ TColor SetTextColor(HDC dc, TColor color)
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop)
 {
-    if (!dest || !source || (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT))
+    if (!dest || !source || (rop != SRCCOPY && rop != SRCAND))
         return false;
     TBitmap& target = dest->Bitmap();
     const TBitmap& from = source->Bitmap();

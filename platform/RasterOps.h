@@ -8,14 +8,12 @@
 using DWORD = std::uint32_t;
 
 // Raster operations of BitBlt.
-inline constexpr DWORD SRCCOPY = 0x00CC0020;  // the source
-inline constexpr DWORD SRCAND = 0x008800C6;   // source AND destination
-inline constexpr DWORD SRCPAINT = 0x00EE0086; // source OR destination
+inline constexpr DWORD SRCCOPY = 0x00CC0020; // the source
+inline constexpr DWORD SRCAND = 0x008800C6;  // source AND destination
 
 // The device colours of a surface. The setters return the colour held before.
 TColor GetBkColor(HDC dc);
 TColor SetBkColor(HDC dc, TColor color);
-TColor GetTextColor(HDC dc);
 TColor SetTextColor(HDC dc, TColor color);
 
 // Combines width x height pixels of source, from (sourceX, sourceY), into

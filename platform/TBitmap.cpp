@@ -5,6 +5,7 @@
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
 #include "TCanvas.h"
+#include "TPackedRow.h"
 #include "TSysColors.h"
 
 #include <algorithm>
@@ -42,44 +43,15 @@ std::vector<TColor> DefaultPalette(TPixelFormat format)
     return palette;
 }
 
+// An index past the palette reads black.
+inline TColor PaletteColour(const std::vector<TColor>& palette, unsigned index)
+{
+    return index < palette.size() ? palette[index] : clBlack;
+}
+
 bool IsPaletteFormat(TPixelFormat format)
 {
     return format == pf1bit || format == pf4bit || format == pf8bit;
-}
-
-unsigned ReadIndex(const std::uint8_t* row, int x, TPixelFormat format)
-{
-    switch (format) {
-    case pf1bit:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    case pf4bit:
-        return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
-    default:
-        return row[x];
-    }
-}
-
-void WriteIndex(std::uint8_t* row, int x, TPixelFormat format, unsigned index)
-{
-    switch (format) {
-    case pf1bit: {
-        const std::uint8_t bit = std::uint8_t(0x80u >> (x & 7));
-        if (index & 1)
-            row[x >> 3] |= bit;
-        else
-            row[x >> 3] &= std::uint8_t(~bit);
-        break;
-    }
-    case pf4bit:
-        if (x & 1)
-            row[x >> 1] = std::uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
-        else
-            row[x >> 1] = std::uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
-        break;
-    default:
-        row[x] = std::uint8_t(index);
-        break;
-    }
 }
 
 } // namespace
@@ -90,15 +62,7 @@ TBitmap::~TBitmap() = default;
 std::unique_ptr<TGraphic> TBitmap::Clone() const
 {
     auto copy = std::make_unique<TBitmap>();
-    copy->FWidth = FWidth;
-    copy->FHeight = FHeight;
-    copy->FPixelFormat = FPixelFormat;
-    copy->FStride = FStride;
-    copy->FPixels = FPixels;
-    copy->FPalette = FPalette;
-    copy->FPaletteHandle = FPaletteHandle;
-    copy->FTransparentColor = FTransparentColor;
-    copy->FTransparentSet = FTransparentSet;
+    copy->FContent = FContent;
     return copy;
 }
 
@@ -127,6 +91,7 @@ std::size_t TBitmap::StrideFor(int width, TPixelFormat format)
 
 void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
 {
+    TContent& c = FContent;
     width = std::max(width, 0);
     height = std::max(height, 0);
     const std::size_t stride = StrideFor(width, format);
@@ -138,21 +103,28 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
     } catch (const std::bad_alloc&) {
         throw EPlatformError(PlatformMessages::SOutOfResources);
     }
-    if (keep && format == FPixelFormat) {
-        const int rows = std::min(height, FHeight);
-        const std::size_t bytes = std::min(stride, FStride);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(pixels.data() + std::size_t(y) * stride, ScanLine(y), bytes);
+    if (keep && format == c.PixelFormat) {
+        // Only the pixels both sizes hold: what lay past the old width (a
+        // narrower size's leftovers included) must not come back as picture.
+        const int rows = std::min(height, c.Height);
+        const std::size_t columns = std::size_t(std::min(width, c.Width));
+        const unsigned bits = unsigned(BitsPerPixel(format));
+        const std::size_t bytes = (columns * bits + 7) / 8;
+        for (int y = 0; bytes != 0 && y < rows; ++y) {
+            std::uint8_t* row = pixels.data() + std::size_t(y) * stride;
+            std::memcpy(row, ScanLine(y), bytes);
+            ClearPackedTail(row, columns, bits);
+        }
     }
-    FPixels.swap(pixels);
-    FWidth = width;
-    FHeight = height;
-    FStride = stride;
-    if (format != FPixelFormat || (IsPaletteFormat(format) && FPalette.empty())) {
-        FPixelFormat = format;
-        FPalette = DefaultPalette(format);
-        if (FPalette.empty())
-            FPaletteHandle = 0;
+    c.Pixels.swap(pixels);
+    c.Width = width;
+    c.Height = height;
+    c.Stride = stride;
+    if (format != c.PixelFormat || (IsPaletteFormat(format) && c.Palette.empty())) {
+        c.PixelFormat = format;
+        c.Palette = DefaultPalette(format);
+        if (c.Palette.empty())
+            c.PaletteHandle = 0;
         else
             NewPaletteHandle();
     }
@@ -160,51 +132,57 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keep)
 
 void TBitmap::SetWidth(int width)
 {
-    SetSize(width, FHeight);
+    SetSize(width, FContent.Height);
 }
 
 void TBitmap::SetHeight(int height)
 {
-    SetSize(FWidth, height);
+    SetSize(FContent.Width, height);
 }
 
 void TBitmap::SetSize(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == FWidth && height == FHeight)
+    if (width == FContent.Width && height == FContent.Height)
         return;
-    Reallocate(width, height, FPixelFormat, true);
+    Reallocate(width, height, FContent.PixelFormat, true);
     Changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format)
 {
-    if (format == FPixelFormat)
+    const TPixelFormat from = FContent.PixelFormat;
+    if (format == from)
         return;
     TBitmap target;
-    target.FPixelFormat = format;
-    const bool keepIndices = IsPaletteFormat(FPixelFormat) && IsPaletteFormat(format)
-        && BitsPerPixel(format) > BitsPerPixel(FPixelFormat);
+    target.FContent.PixelFormat = format;
+    const bool keepIndices = IsPaletteFormat(from) && IsPaletteFormat(format)
+        && BitsPerPixel(format) > BitsPerPixel(from);
     if (keepIndices) {
-        target.FPalette = FPalette;
+        target.FContent.Palette = FContent.Palette;
         target.NewPaletteHandle();
     }
-    target.Reallocate(FWidth, FHeight, format, false);
-    for (int y = 0; y < FHeight; ++y) {
-        const std::uint8_t* src = ScanLine(y);
-        for (int x = 0; x < FWidth; ++x) {
-            if (keepIndices)
-                WriteIndex(target.ScanLine(y), x, format, ReadIndex(src, x, FPixelFormat));
-            else
+    target.Reallocate(FContent.Width, FContent.Height, format, false);
+    const unsigned fromBits = unsigned(BitsPerPixel(from));
+    const unsigned toBits = unsigned(BitsPerPixel(format));
+    for (int y = 0; y < FContent.Height; ++y) {
+        if (keepIndices) {
+            const std::uint8_t* src = ScanLine(y);
+            std::uint8_t* dst = target.ScanLine(y);
+            for (int x = 0; x < FContent.Width; ++x)
+                SetPackedIndex(dst, std::size_t(x), toBits, PackedIndex(src, std::size_t(x), fromBits));
+        } else {
+            for (int x = 0; x < FContent.Width; ++x)
                 target.SetPixel(x, y, Pixel(x, y));
         }
     }
-    FPixels.swap(target.FPixels);
-    FStride = target.FStride;
-    FPixelFormat = format;
-    FPalette.swap(target.FPalette);
-    FPaletteHandle = target.FPaletteHandle;
+    // Size and transparency stay; pixels, depth and palette are the target's.
+    FContent.Pixels.swap(target.FContent.Pixels);
+    FContent.Stride = target.FContent.Stride;
+    FContent.PixelFormat = format;
+    FContent.Palette.swap(target.FContent.Palette);
+    FContent.PaletteHandle = target.FContent.PaletteHandle;
     Changed();
 }
 
@@ -217,14 +195,15 @@ void TBitmap::SetMonochrome(bool value)
 
 void TBitmap::SetPalette(const std::vector<TColor>& palette)
 {
-    if (!IsPaletteFormat(FPixelFormat))
+    TContent& c = FContent;
+    if (!IsPaletteFormat(c.PixelFormat))
         return;
-    FPalette.clear();
-    const std::size_t limit = std::size_t(1) << BitsPerPixel(FPixelFormat);
+    c.Palette.clear();
+    const std::size_t limit = std::size_t(1) << BitsPerPixel(c.PixelFormat);
     for (std::size_t i = 0; i < palette.size() && i < limit; ++i)
-        FPalette.push_back(palette[i] & 0xFFFFFF);
-    if (FPalette.empty())
-        FPaletteHandle = 0;
+        c.Palette.push_back(palette[i] & 0xFFFFFF);
+    if (c.Palette.empty())
+        c.PaletteHandle = 0;
     else
         NewPaletteHandle();
     Changed();
@@ -232,33 +211,39 @@ void TBitmap::SetPalette(const std::vector<TColor>& palette)
 
 void TBitmap::NewPaletteHandle()
 {
-    FPaletteHandle = NextPaletteHandle++;
+    FContent.PaletteHandle = NextPaletteHandle++;
     if (NextPaletteHandle == 0)
         NextPaletteHandle = 1;
 }
 
+unsigned TBitmap::WhiteIndex() const
+{
+    const auto& palette = FContent.Palette;
+    return palette.size() == 2 && palette[0] == clWhite && palette[1] != clWhite ? 0u : 1u;
+}
+
 TColor TBitmap::TransparentColor() const
 {
-    if (FTransparentSet)
-        return ColorToRGB(FTransparentColor) | clPaletteRelative;
-    if (FPixelFormat == pf1bit)
+    if (FContent.TransparentSet)
+        return ColorToRGB(FContent.TransparentColor) | clPaletteRelative;
+    if (FContent.PixelFormat == pf1bit)
         return clWhite | clPaletteRelative;
-    return Pixel(0, FHeight - 1) | clPaletteRelative;
+    return Pixel(0, FContent.Height - 1) | clPaletteRelative;
 }
 
 void TBitmap::SetTransparentColor(TColor color)
 {
-    FTransparentColor = color;
-    FTransparentSet = true;
+    FContent.TransparentColor = color;
+    FContent.TransparentSet = true;
     Changed();
 }
 
 TColor TBitmap::Pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+    if (x < 0 || y < 0 || x >= FContent.Width || y >= FContent.Height)
         return clInvalid;
     const std::uint8_t* row = ScanLine(y);
-    switch (FPixelFormat) {
+    switch (FContent.PixelFormat) {
     case pf24bit: {
         const std::uint8_t* p = row + std::size_t(x) * 3;
         return RGB(p[2], p[1], p[0]);
@@ -267,21 +252,25 @@ TColor TBitmap::Pixel(int x, int y) const
         const std::uint8_t* p = row + std::size_t(x) * 4;
         return RGB(p[2], p[1], p[0]);
     }
-    default: {
-        const unsigned index = ReadIndex(row, x, FPixelFormat);
-        return index < FPalette.size() ? FPalette[index] : clBlack;
+    case pf1bit:
+        return PaletteColour(FContent.Palette, TPackedRow<1>::Get(row, std::size_t(x)));
+    case pf4bit:
+        return PaletteColour(FContent.Palette, TPackedRow<4>::Get(row, std::size_t(x)));
+    case pf8bit:
+        return PaletteColour(FContent.Palette, TPackedRow<8>::Get(row, std::size_t(x)));
     }
-    }
+    return clBlack;
 }
 
 std::uint8_t TBitmap::NearestIndex(TColor rgb) const
 {
+    const auto& palette = FContent.Palette;
     unsigned best = 0;
     long bestDistance = -1;
-    for (unsigned i = 0; i < FPalette.size(); ++i) {
-        const long dr = long(GetRValue(FPalette[i])) - long(GetRValue(rgb));
-        const long dg = long(GetGValue(FPalette[i])) - long(GetGValue(rgb));
-        const long db = long(GetBValue(FPalette[i])) - long(GetBValue(rgb));
+    for (unsigned i = 0; i < palette.size(); ++i) {
+        const long dr = long(GetRValue(palette[i])) - long(GetRValue(rgb));
+        const long dg = long(GetGValue(palette[i])) - long(GetGValue(rgb));
+        const long db = long(GetBValue(palette[i])) - long(GetBValue(rgb));
         const long distance = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;
@@ -295,29 +284,30 @@ std::uint8_t TBitmap::NearestIndex(TColor rgb) const
 
 void TBitmap::SetPixel(int x, int y, TColor color)
 {
-    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+    if (x < 0 || y < 0 || x >= FContent.Width || y >= FContent.Height)
         return;
     const TColor rgb = ColorToRGB(color);
     std::uint8_t* row = ScanLine(y);
-    switch (FPixelFormat) {
+    switch (FContent.PixelFormat) {
     case pf24bit:
     case pf32bit: {
-        std::uint8_t* p = row + std::size_t(x) * (FPixelFormat == pf24bit ? 3 : 4);
+        std::uint8_t* p = row + std::size_t(x) * (FContent.PixelFormat == pf24bit ? 3 : 4);
         p[0] = std::uint8_t(GetBValue(rgb));
         p[1] = std::uint8_t(GetGValue(rgb));
         p[2] = std::uint8_t(GetRValue(rgb));
         break;
     }
     case pf1bit: {
-        // One bit per pixel follows the colour-to-mono rule: white is 1.
-        unsigned index = rgb == clWhite ? 1 : 0;
-        if (FPalette.size() == 2 && FPalette[0] == clWhite && FPalette[1] != clWhite)
-            index ^= 1;
-        WriteIndex(row, x, FPixelFormat, index);
+        // One bit per pixel follows the colour-to-mono rule: white is the white index.
+        const unsigned white = WhiteIndex();
+        TPackedRow<1>::Set(row, std::size_t(x), rgb == clWhite ? white : white ^ 1u);
         break;
     }
-    default:
-        WriteIndex(row, x, FPixelFormat, NearestIndex(rgb));
+    case pf4bit:
+        TPackedRow<4>::Set(row, std::size_t(x), NearestIndex(rgb));
+        break;
+    case pf8bit:
+        TPackedRow<8>::Set(row, std::size_t(x), NearestIndex(rgb));
         break;
     }
 }
@@ -327,46 +317,33 @@ void TBitmap::Assign(const TBitmap* source)
     if (source == this)
         return;
     if (!source) {
-        FPixels.clear();
-        FWidth = FHeight = 0;
-        FStride = StrideFor(0, FPixelFormat);
-        FTransparentSet = false;
-        FTransparentColor = 0;
+        // Depth and palette stay; the picture and its transparency go.
+        FContent.Pixels.clear();
+        FContent.Width = FContent.Height = 0;
+        FContent.Stride = StrideFor(0, FContent.PixelFormat);
+        FContent.TransparentSet = false;
+        FContent.TransparentColor = 0;
         Changed();
         return;
     }
-    TPixelBytes pixels;
+    TContent copy;
     try {
-        pixels = source->FPixels;
+        copy = source->FContent;
     } catch (const std::bad_alloc&) {
         throw EPlatformError(PlatformMessages::SOutOfResources);
     }
-    FPixels.swap(pixels);
-    FWidth = source->FWidth;
-    FHeight = source->FHeight;
-    FPixelFormat = source->FPixelFormat;
-    FStride = source->FStride;
-    FPalette = source->FPalette;
-    FPaletteHandle = source->FPaletteHandle;
-    FTransparentColor = source->FTransparentColor;
-    FTransparentSet = source->FTransparentSet;
+    FContent = std::move(copy);
     Changed();
 }
 
 void TBitmap::TakeFrom(TBitmap&& source)
 {
-    FPixels = std::move(source.FPixels);
-    FWidth = source.FWidth;
-    FHeight = source.FHeight;
-    FPixelFormat = source.FPixelFormat;
-    FStride = source.FStride;
-    FPalette = std::move(source.FPalette);
-    FPaletteHandle = source.FPaletteHandle;
-    FTransparentColor = source.FTransparentColor;
-    FTransparentSet = source.FTransparentSet;
-    source.FWidth = source.FHeight = 0;
-    source.FStride = 0;
-    source.FPixels.clear();
+    FContent = std::move(source.FContent);
+    // The source keeps its depth, empty.
+    source.FContent.Width = source.FContent.Height = 0;
+    source.FContent.Stride = 0;
+    source.FContent.Pixels.clear();
+    source.FContent.Palette.clear();
     Changed();
 }
 

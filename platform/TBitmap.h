@@ -27,9 +27,9 @@ public:
     TBitmap();
     ~TBitmap() override;
 
-    int Width() const override { return FWidth; }
-    int Height() const override { return FHeight; }
-    bool Empty() const override { return FWidth == 0 || FHeight == 0; }
+    int Width() const override { return FContent.Width; }
+    int Height() const override { return FContent.Height; }
+    bool Empty() const override { return FContent.Width == 0 || FContent.Height == 0; }
     std::unique_ptr<TGraphic> Clone() const override;
 
     // Size changes keep the overlapping pixels; new pixels are 0. Setting the
@@ -38,32 +38,38 @@ public:
     void SetHeight(int height);
     void SetSize(int width, int height);
 
-    TPixelFormat PixelFormat() const { return FPixelFormat; }
+    TPixelFormat PixelFormat() const { return FContent.PixelFormat; }
     // Converts the pixels: to true colour exactly; to one bit white becomes 1
-    // and every other colour 0; to 4 or 8 bits the nearest palette entry.
+    // and every other colour 0; from 1 to 4 or 8 bits or from 4 to 8 bits the
+    // indices and the palette stay; else to 4 or 8 bits the nearest entry of
+    // the default palette.
     void SetPixelFormat(TPixelFormat format);
     static int BitsPerPixel(TPixelFormat format);
 
-    bool Monochrome() const { return FPixelFormat == pf1bit; }
+    bool Monochrome() const { return FContent.PixelFormat == pf1bit; }
     // On: one bit per pixel, white 1 and everything else 0. Off: true colour,
     // 1 white and 0 black.
     void SetMonochrome(bool value);
 
     // Palette colours (low 24 bits) of the palette formats; empty for true colour.
-    const std::vector<TColor>& Palette() const { return FPalette; }
+    const std::vector<TColor>& Palette() const { return FContent.Palette; }
     void SetPalette(const std::vector<TColor>& palette);
     // 0 when the bitmap has no palette, else a value that names this palette.
-    unsigned PaletteHandle() const { return FPaletteHandle; }
+    unsigned PaletteHandle() const { return FContent.PaletteHandle; }
+    // The index that white has in a one-bit picture: 1, or 0 when the palette
+    // holds white first and another colour second. The one rule by which the
+    // bitmap's pixels and the block copies tell white from black.
+    unsigned WhiteIndex() const;
 
     // The colour set on the bitmap (system colours resolved), else white for
     // one bit per pixel, else the bottom-left pixel; always palette-relative.
     TColor TransparentColor() const;
     void SetTransparentColor(TColor color);
-    bool HasTransparentColor() const { return FTransparentSet; }
+    bool HasTransparentColor() const { return FContent.TransparentSet; }
 
-    std::size_t BytesPerLine() const { return FStride; }
-    std::uint8_t* ScanLine(int y) { return FPixels.data() + std::size_t(y) * FStride; }
-    const std::uint8_t* ScanLine(int y) const { return FPixels.data() + std::size_t(y) * FStride; }
+    std::size_t BytesPerLine() const { return FContent.Stride; }
+    std::uint8_t* ScanLine(int y) { return FContent.Pixels.data() + std::size_t(y) * FContent.Stride; }
+    const std::uint8_t* ScanLine(int y) const { return FContent.Pixels.data() + std::size_t(y) * FContent.Stride; }
 
     // The colour of a pixel, palette pictures by their palette colour (an
     // index past the palette reads black); clInvalid outside the picture.
@@ -90,16 +96,23 @@ private:
     void NewPaletteHandle();
     std::uint8_t NearestIndex(TColor rgb) const;
 
-    int FWidth = 0;
-    int FHeight = 0;
-    TPixelFormat FPixelFormat = pf24bit;
-    std::size_t FStride = 0;
     // Big pictures go to large pages: loading one then costs far fewer page faults.
     using TPixelBytes = std::vector<std::uint8_t, TLargePageAllocator<std::uint8_t>>;
-    TPixelBytes FPixels;
-    std::vector<TColor> FPalette;
-    unsigned FPaletteHandle = 0;
-    TColor FTransparentColor = 0;
-    bool FTransparentSet = false;
+
+    // Everything a copy of the bitmap takes over: Clone, Assign and TakeFrom
+    // copy or move it whole. The drawing surface is not part of it.
+    struct TContent {
+        int Width = 0;
+        int Height = 0;
+        TPixelFormat PixelFormat = pf24bit;
+        std::size_t Stride = 0;
+        TPixelBytes Pixels;
+        std::vector<TColor> Palette;
+        unsigned PaletteHandle = 0;
+        TColor TransparentColor = 0;
+        bool TransparentSet = false;
+    };
+
+    TContent FContent;
     std::unique_ptr<TCanvas> FCanvas;
 };

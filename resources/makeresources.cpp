@@ -5,6 +5,7 @@
 
 #include "BmpWriter.h"
 #include "TBitmap.h"
+#include "TPackedRow.h"
 
 #include <algorithm>
 #include <array>
@@ -342,8 +343,7 @@ void MakeIcon(TIcon& icon)
     auto set = [&](int x, int y, int index) {
         if (x < 0 || y < 0 || x >= IconSize || y >= IconSize)
             return;
-        std::uint8_t& b = icon.Colors.ScanLine(y)[x >> 1];
-        b = (x & 1) ? std::uint8_t((b & 0xF0) | index) : std::uint8_t((b & 0x0F) | (index << 4));
+        TPackedRow<4>::Set(icon.Colors.ScanLine(y), std::size_t(x), unsigned(index));
         icon.Transparent[y * IconSize + x] = false;
     };
 
@@ -423,11 +423,11 @@ Bytes EncodeIco(const TIcon& icon)
     for (int y = IconSize - 1; y >= 0; --y)
         out.insert(out.end(), colors.ScanLine(y), colors.ScanLine(y) + xorStride);
     for (int y = IconSize - 1; y >= 0; --y) {
-        std::uint32_t bits = 0;
+        const std::size_t start = out.size();
+        out.resize(start + andStride, 0);
         for (int x = 0; x < IconSize; ++x)
             if (icon.Transparent[y * IconSize + x])
-                bits |= 0x80000000u >> x;
-        PutBE32(out, bits);
+                TPackedRow<1>::Set(out.data() + start, std::size_t(x), 1);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "ModalBoxDriver.h"
 #include "TPaintCounter.h"
 
+#include "RasterOps.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
 #include "TColor.h"
@@ -589,8 +590,9 @@ void TestWiaTile::changesOnThePictureObjectRebuild()
     tile.WriteTranColor(Letter('T'));
     QSignalSpy rebuilt(&tile, &TwiaTile::Rebuilt);
 
-    tile.Image()->Canvas()->SetBrushColor(Letter('T'));
-    tile.Image()->Canvas()->FillRect(Rect(0, 0, 1, 1));
+    TBitmap dot;
+    Fill(dot, "T");
+    QVERIFY(BitBlt(tile.Image()->Canvas()->Handle(), 0, 0, 1, 1, dot.Canvas()->Handle(), 0, 0, SRCCOPY));
     QCOMPARE(rebuilt.count(), 1);
     QCOMPARE(Text(tile.TileBitmap()), QString("KK/KG"));
     QCOMPARE(Text(tile.MaskBitmap()), QString("WW/WK"));
@@ -650,7 +652,7 @@ void TestWiaTile::repaintRequests()
     if (change == "picture")
         tile.WriteImage(&picture);
     else if (change == "draw")
-        tile.Image()->Canvas()->FillRect(Rect(0, 0, 1, 1));
+        QVERIFY(BitBlt(tile.Image()->Canvas()->Handle(), 0, 0, 1, 1, picture.Canvas()->Handle(), 1, 0, SRCCOPY));
     else if (change == "tranColor")
         tile.WriteTranColor(tile.TranColor());
     else if (change == "fadeColor")

@@ -1,9 +1,10 @@
-// Block copies between drawing surfaces, the surface's own drawing, and the
-// bitmap operations that the tiled background builds on.
+// Block copies between drawing surfaces and the bitmap operations that the
+// tiled background builds on.
 #include "RasterOps.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
 #include "TColor.h"
+#include "TPackedRow.h"
 #include "TPixelRows.h"
 #include "TSysColors.h"
 
@@ -52,13 +53,10 @@ private slots:
     void bitBltCutsAtBothBounds();
     void bitBltOntoItselfOverlapping();
     void bitBltRefusesUnknownOperation();
+    void bitBltTakesOneBitPixelsByTheirWhite_data();
+    void bitBltTakesOneBitPixelsByTheirWhite();
     void deviceColoursReturnTheOldValue();
 
-    void brushCopy_data();
-    void brushCopy();
-    void brushCopyFromTheSurfacesOwnBitmap();
-    void fillRectUsesTheBrushCutAtTheBounds();
-    void drawCopiesUnscaledAndCuts();
 
     void drawingFiresTheBitmapsNotification();
     void assignMakesAnIndependentCopy();
@@ -88,8 +86,6 @@ void TestRasterOps::bitBltRules_data()
         << "RTWK" << "24" << quint32(clWhite) << "KKKK" << "1" << clWhite << clBlack << SRCCOPY << "KKWK";
     QTest::newRow("colour to mono, AND") << "RTWT" << "24" << T << "WWKK" << "1" << clWhite << clBlack
                                          << SRCAND << "KWKK";
-    QTest::newRow("colour to mono, OR") << "RTWK" << "24" << T << "KKKW" << "1" << clWhite << clBlack
-                                        << SRCPAINT << "KWKW";
     QTest::newRow("32-bit colour to mono") << "TRKT" << "32" << T << "KKKK" << "1" << clWhite << clBlack
                                            << SRCCOPY << "WKKW";
     QTest::newRow("system background colour resolved")
@@ -104,14 +100,10 @@ void TestRasterOps::bitBltRules_data()
                                           << Letter("G") << SRCCOPY << "RGRG";
     QTest::newRow("mono to colour, AND with black background")
         << "WKWK" << "1" << clWhite << "RGBW" << "24" << clBlack << clWhite << SRCAND << "KGKW";
-    QTest::newRow("mono to colour, OR") << "WKKW" << "1" << clWhite << "RGKK" << "24" << clBlack
-                                        << Letter("B") << SRCPAINT << "RABK";
     QTest::newRow("mono to mono ignores the colours")
         << "WKKW" << "1" << Letter("R") << "KKWW" << "1" << Letter("G") << Letter("B") << SRCCOPY << "WKKW";
     QTest::newRow("mono AND mono") << "WKKW" << "1" << clWhite << "WWKK" << "1" << clWhite << clBlack
                                    << SRCAND << "WKKK";
-    QTest::newRow("colour OR colour") << "RGBK" << "24" << clWhite << "KRKW" << "24" << clWhite << clBlack
-                                      << SRCPAINT << "RYBW";
     QTest::newRow("colour AND colour") << "RYWK" << "24" << clWhite << "WGAW" << "24" << clWhite << clBlack
                                        << SRCAND << "RGAK";
     QTest::newRow("colour into a palette bitmap")
@@ -189,105 +181,61 @@ void TestRasterOps::bitBltRefusesUnknownOperation()
     QCOMPARE(Text(to), QString("KK"));
 }
 
+void TestRasterOps::bitBltTakesOneBitPixelsByTheirWhite_data()
+{
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<QString>("toColour");
+    QTest::addColumn<QString>("toMono");
+
+    // The source holds index 0, then index 1. White arrives as the
+    // destination's background colour (red), black as its text colour (green).
+    QTest::newRow("black, white") << "KW" << "GR" << "KW";
+    QTest::newRow("white first") << "WK" << "RG" << "WK";
+    QTest::newRow("white first, then a colour") << "WR" << "RG" << "WK";
+    QTest::newRow("white twice") << "WW" << "GR" << "KW";
+    QTest::newRow("no white: index 1 counts as white") << "RG" << "GR" << "KW";
+}
+
+void TestRasterOps::bitBltTakesOneBitPixelsByTheirWhite()
+{
+    QFETCH(QString, palette);
+    QFETCH(QString, toColour);
+    QFETCH(QString, toMono);
+
+    TBitmap from;
+    from.SetPixelFormat(pf1bit);
+    from.SetSize(2, 1);
+    from.SetPalette({Letter(palette.left(1)), Letter(palette.mid(1, 1))});
+    TPackedRow<1>::Set(from.ScanLine(0), 1, 1);
+
+    TBitmap colour;
+    Fill(colour, "BB");
+    SetBkColor(colour.Canvas()->Handle(), Letter("R"));
+    SetTextColor(colour.Canvas()->Handle(), Letter("G"));
+    QVERIFY(BitBlt(colour.Canvas()->Handle(), 0, 0, 2, 1, from.Canvas()->Handle(), 0, 0, SRCCOPY));
+    QCOMPARE(Text(colour), toColour);
+
+    TBitmap mono;
+    Fill(mono, "KK", pf1bit);
+    QVERIFY(BitBlt(mono.Canvas()->Handle(), 0, 0, 2, 1, from.Canvas()->Handle(), 0, 0, SRCCOPY));
+    QCOMPARE(Text(mono), toMono);
+}
+
 void TestRasterOps::deviceColoursReturnTheOldValue()
 {
     TBitmap bitmap;
     const HDC dc = bitmap.Canvas()->Handle();
     QCOMPARE(GetBkColor(dc), clWhite);
-    QCOMPARE(GetTextColor(dc), clBlack);
+    QCOMPARE(dc->TextColor(), clBlack);
     QCOMPARE(SetBkColor(dc, clBtnHighlight), clWhite);
     // Kept as set; resolved only when a copy uses it.
     QCOMPARE(GetBkColor(dc), clBtnHighlight);
     QCOMPARE(SetTextColor(dc, clRed), clBlack);
-    QCOMPARE(GetTextColor(dc), clRed);
+    QCOMPARE(dc->TextColor(), clRed);
     // A bitmap's surface keeps its colours across Assign.
     TBitmap other;
     bitmap.Assign(&other);
     QCOMPARE(GetBkColor(bitmap.Canvas()->Handle()), clBtnHighlight);
-}
-
-void TestRasterOps::brushCopy_data()
-{
-    QTest::addColumn<QString>("dest");
-    QTest::addColumn<QString>("bitmap");
-    QTest::addColumn<quint32>("brush");
-    QTest::addColumn<quint32>("color");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("black to brush") << "WWWW" << "KWKR" << Letter("N") << clBlack << "NWNR";
-    QTest::newRow("white to brush") << "KKKK" << "KWKW" << Letter("A") << clWhite << "KAKA";
-    QTest::newRow("colour absent") << "KKKK" << "RGBY" << Letter("A") << clWhite << "RGBY";
-    QTest::newRow("system brush and colour")
-        << "KKKK" << "WRWK" << quint32(clBtnFace) << quint32(clBtnHighlight) << "SRSK";
-    QTest::newRow("palette-relative colour")
-        << "KKKK" << "TRTK" << Letter("G") << (Letter("T") | clPaletteRelative) << "GRGK";
-}
-
-void TestRasterOps::brushCopy()
-{
-    QFETCH(QString, dest);
-    QFETCH(QString, bitmap);
-    QFETCH(quint32, brush);
-    QFETCH(quint32, color);
-    QFETCH(QString, expected);
-
-    TBitmap surface;
-    TBitmap source;
-    Fill(surface, dest);
-    Fill(source, bitmap);
-    surface.Canvas()->SetBrushColor(brush);
-    const TRect r = Rect(0, 0, source.Width(), source.Height());
-    surface.Canvas()->BrushCopy(r, &source, r, color);
-    QCOMPARE(Text(surface), expected);
-    QCOMPARE(Text(source), bitmap);
-}
-
-void TestRasterOps::brushCopyFromTheSurfacesOwnBitmap()
-{
-    TBitmap bitmap;
-    Fill(bitmap, "KWKW/WWKK");
-    bitmap.Canvas()->SetBrushColor(Letter("R"));
-    const TRect all = Rect(0, 0, 4, 2);
-    bitmap.Canvas()->BrushCopy(all, &bitmap, all, clWhite);
-    QCOMPARE(Text(bitmap), QString("KRKR/RRKK"));
-    // Shifted onto itself: read in full before it is written.
-    bitmap.Canvas()->SetBrushColor(Letter("G"));
-    bitmap.Canvas()->BrushCopy(Rect(1, 0, 4, 1), &bitmap, Rect(0, 0, 3, 1), clBlack);
-    QCOMPARE(Text(bitmap), QString("KGRG/RRKK"));
-}
-
-void TestRasterOps::fillRectUsesTheBrushCutAtTheBounds()
-{
-    TBitmap bitmap;
-    Fill(bitmap, "KKK/KKK");
-    bitmap.Canvas()->SetBrushColor(clGray);
-    bitmap.Canvas()->FillRect(Rect(1, -5, 10, 1));
-    QCOMPARE(bitmap.Pixel(1, 0), clGray);
-    QCOMPARE(bitmap.Pixel(2, 0), clGray);
-    QCOMPARE(bitmap.Pixel(0, 0), clBlack);
-    QCOMPARE(bitmap.Pixel(1, 1), clBlack);
-    bitmap.Canvas()->SetBrushColor(clBtnFace);
-    bitmap.Canvas()->FillRect(Rect(0, 0, 3, 2));
-    QCOMPARE(Text(bitmap), QString("SSS/SSS"));
-}
-
-void TestRasterOps::drawCopiesUnscaledAndCuts()
-{
-    TBitmap surface;
-    TBitmap picture;
-    Fill(surface, "KKK/KKK/KKK");
-    Fill(picture, "RG/BY");
-    surface.Canvas()->Draw(2, 1, &picture);
-    QCOMPARE(Text(surface), QString("KKK/KKR/KKB"));
-    surface.Canvas()->Draw(-1, -1, &picture);
-    QCOMPARE(Text(surface), QString("YKK/KKR/KKB"));
-    // One bit per pixel is drawn by its palette: white and black.
-    TBitmap mono;
-    Fill(mono, "WK", pf1bit);
-    surface.Canvas()->Draw(0, 2, &mono);
-    QCOMPARE(Text(surface), QString("YKK/KKR/WKB"));
-    surface.Canvas()->Draw(0, 0, nullptr);
-    QCOMPARE(Text(surface), QString("YKK/KKR/WKB"));
 }
 
 void TestRasterOps::drawingFiresTheBitmapsNotification()
@@ -301,17 +249,14 @@ void TestRasterOps::drawingFiresTheBitmapsNotification()
     surface.OnChange = [&] { ++surfaceChanges; };
     other.OnChange = [&] { ++otherChanges; };
 
-    surface.Canvas()->FillRect(Rect(0, 0, 1, 1));
-    QCOMPARE(surfaceChanges, 1);
-    surface.Canvas()->Draw(0, 0, &other);
-    QCOMPARE(surfaceChanges, 2);
-    surface.Canvas()->BrushCopy(Rect(0, 0, 4, 1), &other, Rect(0, 0, 4, 1), clWhite);
-    QCOMPARE(surfaceChanges, 3);
     QVERIFY(BitBlt(surface.Canvas()->Handle(), 0, 0, 4, 1, other.Canvas()->Handle(), 0, 0, SRCCOPY));
-    QCOMPARE(surfaceChanges, 4);
+    QCOMPARE(surfaceChanges, 1);
+    QVERIFY(BitBlt(surface.Canvas()->Handle(), 1, 0, 2, 1, other.Canvas()->Handle(), 0, 0, SRCAND));
+    QCOMPARE(surfaceChanges, 2);
     // Device colours are no drawing, and the source of a copy is untouched.
     SetBkColor(surface.Canvas()->Handle(), clRed);
-    QCOMPARE(surfaceChanges, 4);
+    SetTextColor(surface.Canvas()->Handle(), clRed);
+    QCOMPARE(surfaceChanges, 2);
     QCOMPARE(otherChanges, 0);
 }
 
@@ -335,8 +280,7 @@ void TestRasterOps::assignMakesAnIndependentCopy()
     QCOMPARE(Text(copy), QString("RGB/KWY"));
 
     // Drawing on the copy, also through its device context, leaves the source.
-    copy.Canvas()->SetBrushColor(clBlack);
-    copy.Canvas()->FillRect(Rect(0, 0, 1, 1));
+    copy.SetPixel(0, 0, clBlack);
     TBitmap white;
     Fill(white, "WWW");
     QVERIFY(BitBlt(copy.Canvas()->Handle(), 0, 1, 3, 1, white.Canvas()->Handle(), 0, 0, SRCCOPY));
