@@ -2,7 +2,6 @@
 
 #include "TFileDialog.h"
 
-
 #ifndef GLYPHCUT_VERSION
 #error "GLYPHCUT_VERSION must be defined by the build"
 #endif

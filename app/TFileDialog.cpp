@@ -6,8 +6,8 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QMessageBox>
+#include <QMimeDatabase>
 
 namespace {
 

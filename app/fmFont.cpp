@@ -13,15 +13,15 @@
 #include "TAtomicFile.h"
 #include "TBitmap.h"
 #include "TExportDialog.h"
+#include "TFontConverter.h"
 #include "TFontExporter.h"
 #include "TGlyReader.h"
-#include "TFontConverter.h"
 #include "TMainWindowServices.h"
 #include "TWindowConvertHost.h"
 #include "fmSheet.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -70,7 +70,8 @@ TfmMain::TfmMain(TMainWindowServices& services, QWidget* parent)
     , FServices(services)
     , ui(std::make_unique<Ui::TfmMain>())
     , odOpen(fkOpen, QString::fromLatin1(OpenFilter))
-    , sdSave(fkSave, QString::fromLatin1(FontDataFormat::FileFilter), QString::fromLatin1(FontDataFormat::DefaultExtension))
+    , sdSave(fkSave, QString::fromLatin1(FontDataFormat::FileFilter),
+          QString::fromLatin1(FontDataFormat::DefaultExtension))
 {
     ui->setupUi(this);
     move(200, 108);
@@ -102,7 +103,8 @@ TfmMain::TfmMain(TMainWindowServices& services, QWidget* parent)
     adAbout->setObjectName(QStringLiteral("adAbout"));
     adAbout->SetProductName(QStringLiteral("GLYPHCUT"));
     adAbout->SetVersion(QStringLiteral("1.00"));
-    adAbout->SetComment(QStringLiteral("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
+    adAbout->SetComment(
+        QStringLiteral("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
     adAbout->SetAuthor(QStringLiteral("T. R. Helm"));
     adAbout->SetEmail(QString::fromLatin1(EmailAddress));
     adAbout->SetWebsite(QString::fromLatin1(FontDataFormat::WebAddress));
@@ -248,7 +250,8 @@ void TfmMain::SaveFile(const QString& fileName)
             failure = std::current_exception();
         }
         committed.store(true);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
     while (!committed.load())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
@@ -294,8 +297,9 @@ TGlyFont TfmMain::FontForExport() const
     if (memo.LineCount() == 0 || (memo.LineCount() == 1 && memo.LineBytes(0).empty()))
         throw EPlatformError("There is no font data to export: load a bitmap and convert it first");
     if (memo.LineBytes(memo.LineCount() - 1) == FontDataFormat::CancelLine)
-        throw EPlatformError("The conversion was cancelled, so the text holds no complete font: convert again to "
-                             "export it");
+        throw EPlatformError(
+            "The conversion was cancelled, so the text holds no complete font: convert again to "
+            "export it");
     return TGlyReader::ReadText(memo.Text(), "Font data");
 }
 
@@ -314,8 +318,8 @@ void TfmMain::acExportClick()
         if (fileName.isEmpty())
             return;
         TAtomicFile file(ToPath(fileName));
-        TFontExporter::Write(font, dialog.Options(), "-",
-            [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
+        TFontExporter::Write(
+            font, dialog.Options(), "-", [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
         file.Commit();
         FExportFileName = fileName;
     });

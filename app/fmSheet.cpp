@@ -104,7 +104,8 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
     FChecksTimer->setInterval(0);
     connect(FChecksTimer, &QTimer::timeout, this, [this] { FErrors.Guard([this] { RunChecks(); }); });
 
-    connect(cbZoom, &QComboBox::activated, this, [this](int index) { svSheet->SetZoom(cbZoom->itemData(index).toInt()); });
+    connect(
+        cbZoom, &QComboBox::activated, this, [this](int index) { svSheet->SetZoom(cbZoom->itemData(index).toInt()); });
     connect(svSheet, &TSheetView::ZoomChanged, this, [this](int zoom) {
         const int index = cbZoom->findData(zoom);
         if (index >= 0)
@@ -114,17 +115,16 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
     });
     // What a handler throws goes to the error box, never into Qt.
     // + and - zoom wherever the focus is in this window.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
+    for (const QKeySequence& keys :
+        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
         connect(new QShortcut(keys, this), &QShortcut::activated, svSheet, &TSheetView::ZoomIn);
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
         connect(new QShortcut(keys, this), &QShortcut::activated, svSheet, &TSheetView::ZoomOut);
     connect(btGuess, &QPushButton::clicked, this, [this] { FErrors.Guard([this] { btGuessClick(); }); });
-    connect(svSheet, &TSheetView::Hovered, this, [this](const QPoint& pixel, bool inside) {
-        FErrors.Guard([&] { ShowPoint(pixel, inside); });
-    });
-    connect(svSheet, &TSheetView::CellClicked, this, [this](std::int64_t column, std::int64_t row) {
-        FErrors.Guard([&] { SelectGlyphLines(column, row); });
-    });
+    connect(svSheet, &TSheetView::Hovered, this,
+        [this](const QPoint& pixel, bool inside) { FErrors.Guard([&] { ShowPoint(pixel, inside); }); });
+    connect(svSheet, &TSheetView::CellClicked, this,
+        [this](std::int64_t column, std::int64_t row) { FErrors.Guard([&] { SelectGlyphLines(column, row); }); });
     const auto jump = [this](QListWidgetItem* item) { FErrors.Guard([&] { JumpToFinding(item); }); };
     connect(lbFindings, &QListWidget::itemClicked, this, jump);
     connect(lbFindings, &QListWidget::itemActivated, this, jump);
@@ -137,7 +137,8 @@ TfmSheet::TfmSheet(const TSources& sources, QWidget* parent)
         });
     };
     if (FSources.Image)
-        connect(FSources.Image, &TImageAspect::PictureChanged, this, [this] { FErrors.Guard([this] { TakePicture(); }); });
+        connect(
+            FSources.Image, &TImageAspect::PictureChanged, this, [this] { FErrors.Guard([this] { TakePicture(); }); });
     if (FSources.XSize)
         connect(FSources.XSize, &QLineEdit::textChanged, this, takeSizes);
     if (FSources.YSize)
@@ -168,7 +169,8 @@ std::int64_t TfmSheet::FirstLineOf(std::int64_t glyph, std::uint32_t height)
 void TfmSheet::TakePicture()
 {
     const QString fileName = FSources.FileName ? FSources.FileName() : QString();
-    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Sheet") : QStringLiteral("Sheet - ") + QFileInfo(fileName).fileName());
+    setWindowTitle(
+        fileName.isEmpty() ? QStringLiteral("Sheet") : QStringLiteral("Sheet - ") + QFileInfo(fileName).fileName());
     svSheet->SetPicture(BitmapOf(FSources.Image));
     FGuessText.clear();
     TakeSizes();
@@ -220,7 +222,8 @@ void TfmSheet::RunChecks()
     const TSheetReport report = TSheetChecks::Run(bitmap, FCellWidth, FCellHeight);
     for (const TSheetFinding& finding : report.Findings) {
         const bool warning = finding.Level == flWarning;
-        auto* item = new QListWidgetItem(style()->standardIcon(warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation),
+        auto* item = new QListWidgetItem(
+            style()->standardIcon(warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation),
             QString::fromUtf8(finding.Text.c_str()), lbFindings);
         item->setData(frColumn, qlonglong(finding.Glyph >= 0 ? finding.Column : -1));
         item->setData(frRow, qlonglong(finding.Glyph >= 0 ? finding.Row : -1));

@@ -64,7 +64,11 @@ std::string Status(const char* key)
 struct TGaps {
     Clock::time_point Last;
     Clock::duration Longest{};
-    void Start() { Last = Clock::now(); Longest = {}; }
+    void Start()
+    {
+        Last = Clock::now();
+        Longest = {};
+    }
     void Tick()
     {
         const auto now = Clock::now();
@@ -83,8 +87,9 @@ void BenchMemo()
     memo.show();
     QCoreApplication::processEvents();
     std::string batch;
-    memo.AppendLines("# Created using Glyphsmith 1.00 by T. Helm\n# See https://glyphcut.org for more info\n"
-                     "# Converted from /home/someone/fonts/a/rather/long/folder/name/that/wraps/unicode-plane-16x16.bmp\n\n\n");
+    memo.AppendLines(
+        "# Created using Glyphsmith 1.00 by T. Helm\n# See https://glyphcut.org for more info\n"
+        "# Converted from /home/someone/fonts/a/rather/long/folder/name/that/wraps/unicode-plane-16x16.bmp\n\n\n");
     Clock::duration longest{};
     const auto start = Clock::now();
     for (int glyph = 0; glyph < 65536; ++glyph) {
@@ -241,7 +246,8 @@ int main(int argc, char** argv)
     const double clearing = Seconds(everyPixelFirst - everyPixelClick);
     const double share = Seconds(everyPixelShareEnd - everyPixelFirst);
     const double extrapolated = share * EveryPixelShareDivisor;
-    std::printf("events before every pixel: 1/%d of the rows %.3f s (%lld rows)\n", EveryPixelShareDivisor, share, rowsTotal / EveryPixelShareDivisor);
+    std::printf("events before every pixel: 1/%d of the rows %.3f s (%lld rows)\n", EveryPixelShareDivisor, share,
+        rowsTotal / EveryPixelShareDivisor);
     std::printf("events before every pixel, extrapolated   %.1f s\n", extrapolated);
     std::printf("ratio every pixel / batched             %.1f\n", extrapolated / total);
     std::printf("clearing the full view     %.3f s (start of the second run)\n", clearing);

@@ -31,7 +31,6 @@ double BestMilliseconds(F&& run)
     return best;
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         std::sort(frames.begin(), frames.end());
         worstOfAll = std::max(worstOfAll, frames.back());
         std::printf("zoom %-4s frame: middle %.2f ms, worst %.2f ms\n",
-            zoom == TSheetView::ZoomFit ? "fit" : qPrintable(QStringLiteral("%1x").arg(zoom)), frames[frames.size() / 2],
-            frames.back());
+            zoom == TSheetView::ZoomFit ? "fit" : qPrintable(QStringLiteral("%1x").arg(zoom)),
+            frames[frames.size() / 2], frames.back());
     }
     std::printf("worst frame at any zoom: %.2f ms (goal: at most 16 ms)\n", worstOfAll);
 
@@ -118,7 +118,8 @@ int main(int argc, char** argv)
     sheet->close();
     QCoreApplication::processEvents();
     const double without = convertOnce();
-    std::printf("conversion: %.0f ms with the sheet window open at 1x, %.0f ms at fit, %.0f ms without (%s glyphs each time: %s)\n",
+    std::printf(
+        "conversion: %.0f ms with the sheet window open at 1x, %.0f ms at fit, %.0f ms without (%s glyphs each time: %s)\n",
         withWindow, withFit, without, qPrintable(text), text == window.Line(3) ? "same" : "DIFFERENT");
     return 0;
 }

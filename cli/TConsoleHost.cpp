@@ -28,8 +28,8 @@ void WriteAll(int handle, const std::string& text)
 
 } // namespace
 
-TConsoleHost::TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName,
-    const TPicture* picture, TFontText& text)
+TConsoleHost::TConsoleHost(
+    std::string xSizeText, std::string ySizeText, std::string sourceFileName, const TPicture* picture, TFontText& text)
     : FXSizeText(std::move(xSizeText))
     , FYSizeText(std::move(ySizeText))
     , FSourceFileName(std::move(sourceFileName))
@@ -69,9 +69,7 @@ bool TConsoleHost::TakeCancelRequest()
     return std::exchange(FCancelRequested, false);
 }
 
-void TConsoleHost::SetCancelEnabled(bool)
-{
-}
+void TConsoleHost::SetCancelEnabled(bool) { }
 
 void TConsoleHost::ClearLines()
 {
@@ -88,9 +86,7 @@ void TConsoleHost::SetLine(std::size_t index, std::string_view text)
     FText.SetLine(index, text);
 }
 
-void TConsoleHost::ProcessMessages()
-{
-}
+void TConsoleHost::ProcessMessages() { }
 
 void TConsoleHost::SetProgressHandle(int handle)
 {

@@ -14,8 +14,8 @@ class TPicture;
 // long runs.
 class TConsoleHost : public TConvertHost {
 public:
-    TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName,
-        const TPicture* picture, TFontText& text);
+    TConsoleHost(std::string xSizeText, std::string ySizeText, std::string sourceFileName, const TPicture* picture,
+        TFontText& text);
     ~TConsoleHost() override;
 
     std::string XSizeText() override;

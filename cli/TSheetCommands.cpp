@@ -43,7 +43,8 @@ void Flush(std::FILE* out)
 
 } // namespace
 
-int TSheetCommands::Check(const std::string& fileName, const std::string& xText, const std::string& yText, std::FILE* out)
+int TSheetCommands::Check(
+    const std::string& fileName, const std::string& xText, const std::string& yText, std::FILE* out)
 {
     const std::uint32_t x = TSheetChecks::CellSize(xText);
     const std::uint32_t y = TSheetChecks::CellSize(yText);

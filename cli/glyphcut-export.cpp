@@ -23,29 +23,29 @@ namespace {
 
 constexpr const char* ProgramName = "glyphcut-export";
 
-const char* const UsageHead =
-    "Usage: glyphcut-export [-f FORMAT] [OPTIONS] [-o FILE] INPUT.gly\n"
-    "Writes font data text (.gly, \"-\" for standard input) as a C and C++ header\n"
-    "(the default), a Pascal include file, a BDF 2.1 or PSF2 font, or a one-bit\n"
-    "BMP sheet that glyphcut-convert turns back into the same glyph rows.\n"
-    "\n";
+const char* const UsageHead
+    = "Usage: glyphcut-export [-f FORMAT] [OPTIONS] [-o FILE] INPUT.gly\n"
+      "Writes font data text (.gly, \"-\" for standard input) as a C and C++ header\n"
+      "(the default), a Pascal include file, a BDF 2.1 or PSF2 font, or a one-bit\n"
+      "BMP sheet that glyphcut-convert turns back into the same glyph rows.\n"
+      "\n";
 
-const char* const FormatHelp =
-    "  -f, --format=FORMAT  c (C and C++ header, the default), pascal (Free Pascal\n"
-    "                       and Delphi include), bdf (BDF 2.1 font), psf (PSF2\n"
-    "                       console font) or bmp (one-bit sheet)\n";
+const char* const FormatHelp
+    = "  -f, --format=FORMAT  c (C and C++ header, the default), pascal (Free Pascal\n"
+      "                       and Delphi include), bdf (BDF 2.1 font), psf (PSF2\n"
+      "                       console font) or bmp (one-bit sheet)\n";
 
-const char* const UsageTail =
-    "  -o, --output=FILE    write to FILE, replacing it only when everything\n"
-    "                       succeeded; without it, or with \"-\", the output goes\n"
-    "                       to standard output\n"
-    "  -h, --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
-    "\n"
-    "N is read as the desktop program reads its size fields: leading blanks, then\n"
-    "decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
-    "Exit status: 0 done, 1 the input or the output failed, 2 the command line\n"
-    "is wrong.\n";
+const char* const UsageTail
+    = "  -o, --output=FILE    write to FILE, replacing it only when everything\n"
+      "                       succeeded; without it, or with \"-\", the output goes\n"
+      "                       to standard output\n"
+      "  -h, --help           show this help and exit\n"
+      "      --version        show the version and exit\n"
+      "\n"
+      "N is read as the desktop program reads its size fields: leading blanks, then\n"
+      "decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
+      "Exit status: 0 done, 1 the input or the output failed, 2 the command line\n"
+      "is wrong.\n";
 
 struct TCommandLine {
     TExportOptions Export;
@@ -97,8 +97,8 @@ int Export(const TCommandLine& line)
         return 0;
     }
     TAtomicFile file(*line.Output);
-    TFontExporter::Write(font, line.Export, *line.Input,
-        [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
+    TFontExporter::Write(
+        font, line.Export, *line.Input, [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
     file.Commit();
     return 0;
 }
@@ -107,8 +107,8 @@ int Export(const TCommandLine& line)
 
 int main(int argc, char** argv)
 {
-    TArgumentReader reader(ProgramName, std::string(UsageHead) + FormatHelp + TExportOptions::HelpText + UsageTail,
-        argc, argv);
+    TArgumentReader reader(
+        ProgramName, std::string(UsageHead) + FormatHelp + TExportOptions::HelpText + UsageTail, argc, argv);
     TCommandLine line;
     try {
         line = ParseArguments(reader);

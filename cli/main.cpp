@@ -5,8 +5,8 @@
 #include "ExportArguments.h"
 #include "FileNames.h"
 #include "PlatformMessages.h"
-#include "SysUtils.h"
 #include "StandardOutput.h"
+#include "SysUtils.h"
 #include "TArgumentReader.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
@@ -33,34 +33,34 @@ namespace {
 
 constexpr const char* ProgramName = "glyphcut-convert";
 
-const char* const UsageText =
-    "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-o FILE] INPUT.bmp\n"
-    "       glyphcut-convert --check [-x TEXT] [-y TEXT] INPUT.bmp\n"
-    "       glyphcut-convert --guess INPUT.bmp\n"
-    "Turns a bitmap picture of a font, a grid of equal cells, into font data\n"
-    "text (.gly): every cell column by column, one line of \"0\" (black) and\n"
-    "\"1\" (any other colour) per pixel row.\n"
-    "\n"
-    "  -x, --x-size=TEXT   cell width in pixels (default 8)\n"
-    "  -y, --y-size=TEXT   cell height in pixels (default 16)\n"
-    "  -f, --format=FORMAT gly (the default), or c, pascal, bdf, psf or bmp,\n"
-    "                      written as glyphcut-export writes them\n"
-    "  -o, --output=FILE   write the text to FILE, replacing it only when the\n"
-    "                      conversion succeeds; without it, or with \"-\", the\n"
-    "                      text goes to standard output\n"
-    "      --check         write no font data: show the picture, its cells and\n"
-    "                      what would spoil the font (warnings) or is worth a\n"
-    "                      look (notes), one a line\n"
-    "      --guess         write no font data: propose the cell size, as\n"
-    "                      \"-x X -y Y\"\n"
-    "  -h, --help          show this help and exit\n"
-    "      --version       show the version and exit\n"
-    "\n"
-    "TEXT is read as the desktop program reads its size fields: leading blanks,\n"
-    "then decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
-    "Exit status: 0 done, 1 the input, the conversion or the output failed,\n"
-    "2 the command line is wrong, 3 --check found a warning or --guess found\n"
-    "no size.\n";
+const char* const UsageText
+    = "Usage: glyphcut-convert [-x TEXT] [-y TEXT] [-o FILE] INPUT.bmp\n"
+      "       glyphcut-convert --check [-x TEXT] [-y TEXT] INPUT.bmp\n"
+      "       glyphcut-convert --guess INPUT.bmp\n"
+      "Turns a bitmap picture of a font, a grid of equal cells, into font data\n"
+      "text (.gly): every cell column by column, one line of \"0\" (black) and\n"
+      "\"1\" (any other colour) per pixel row.\n"
+      "\n"
+      "  -x, --x-size=TEXT   cell width in pixels (default 8)\n"
+      "  -y, --y-size=TEXT   cell height in pixels (default 16)\n"
+      "  -f, --format=FORMAT gly (the default), or c, pascal, bdf, psf or bmp,\n"
+      "                      written as glyphcut-export writes them\n"
+      "  -o, --output=FILE   write the text to FILE, replacing it only when the\n"
+      "                      conversion succeeds; without it, or with \"-\", the\n"
+      "                      text goes to standard output\n"
+      "      --check         write no font data: show the picture, its cells and\n"
+      "                      what would spoil the font (warnings) or is worth a\n"
+      "                      look (notes), one a line\n"
+      "      --guess         write no font data: propose the cell size, as\n"
+      "                      \"-x X -y Y\"\n"
+      "  -h, --help          show this help and exit\n"
+      "      --version       show the version and exit\n"
+      "\n"
+      "TEXT is read as the desktop program reads its size fields: leading blanks,\n"
+      "then decimal digits with an optional sign, or \"$\" and hexadecimal digits.\n"
+      "Exit status: 0 done, 1 the input, the conversion or the output failed,\n"
+      "2 the command line is wrong, 3 --check found a warning or --guess found\n"
+      "no size.\n";
 
 struct TOptions {
     std::string XSizeText = "8";
@@ -151,8 +151,8 @@ std::string GlyphCountText(const TOptions& options, const TPicture& picture)
 {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    if (!TryStrToInt(options.XSizeText, width) || !TryStrToInt(options.YSizeText, height) || width <= 0
-        || height <= 0 || width > 65535 || height > 65535)
+    if (!TryStrToInt(options.XSizeText, width) || !TryStrToInt(options.YSizeText, height) || width <= 0 || height <= 0
+        || width > 65535 || height > 65535)
         return {};
     return std::to_string(std::uint64_t(picture.Width() / width) * std::uint64_t(picture.Height() / height));
 }
@@ -168,8 +168,8 @@ void CheckOutputIsNotInput(const TOptions& options)
 {
     if (!WritesToFile(options))
         return;
-    struct stat input {};
-    struct stat output {};
+    struct stat input { };
+    struct stat output { };
     if (::stat(ExpandFileName(*options.Input).c_str(), &input) != 0
         || ::stat(ExpandFileName(*options.Output).c_str(), &output) != 0)
         return;

@@ -7,7 +7,10 @@
 #include <QIcon>
 #include <QLabel>
 
-TAboutDialog::TAboutDialog(QObject* owner) : QObject(owner) {}
+TAboutDialog::TAboutDialog(QObject* owner)
+    : QObject(owner)
+{
+}
 
 TAboutDialog::~TAboutDialog()
 {

@@ -34,8 +34,8 @@ QByteArray ResourceBytes(const char* name)
 void LoadResourceBitmap(const char* name, TBitmap& target)
 {
     const QByteArray bytes = ResourceBytes(name);
-    TBmpReader::LoadFromBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                               std::size_t(bytes.size()), target);
+    TBmpReader::LoadFromBuffer(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), target);
 }
 
 // How long after showing a window manager may take to frame the box.

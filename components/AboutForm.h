@@ -5,7 +5,6 @@
 #include <QMargins>
 #include <QString>
 
-
 #include "ui_AboutForm.h"
 
 class QEvent;
@@ -37,7 +36,6 @@ public:
     // What a link hands to the desktop: the text up to its first zero
     // character, cut to MaxLinkLength characters.
     static QString LinkText(const QString& text);
-
 
 public slots:
     void OKBtnClick();

@@ -6,7 +6,8 @@
 
 #include <utility>
 
-TBevel::TBevel(QWidget* parent) : QWidget(parent)
+TBevel::TBevel(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

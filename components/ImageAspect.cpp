@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace {
 
 // One row of an image as true colour, read straight from the formats that
@@ -103,7 +102,8 @@ QImage Halve(const QImage& source)
             const std::size_t x0 = std::size_t(std::min(2 * x, w - 1));
             const std::size_t x1 = std::size_t(std::min(2 * x + 1, w - 1));
             const quint32 a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-            const quint32 redBlue = ((a & 0xFF00FFu) + (b & 0xFF00FFu) + (c & 0xFF00FFu) + (d & 0xFF00FFu) + 0x020002u) >> 2;
+            const quint32 redBlue
+                = ((a & 0xFF00FFu) + (b & 0xFF00FFu) + (c & 0xFF00FFu) + (d & 0xFF00FFu) + 0x020002u) >> 2;
             const quint32 green = ((a & 0xFF00u) + (b & 0xFF00u) + (c & 0xFF00u) + (d & 0xFF00u) + 0x0200u) >> 2;
             out[x] = 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0xFF00u);
         }

@@ -72,8 +72,8 @@ void WidenSegment(const QImage& image, int y, int from, int count, const QList<Q
 QRgb Blend(QRgb under, QRgb over, unsigned alpha)
 {
     const unsigned keep = 256 - alpha;
-    return qRgb(int((qRed(under) * keep + qRed(over) * alpha) >> 8), int((qGreen(under) * keep + qGreen(over) * alpha) >> 8),
-        int((qBlue(under) * keep + qBlue(over) * alpha) >> 8));
+    return qRgb(int((qRed(under) * keep + qRed(over) * alpha) >> 8),
+        int((qGreen(under) * keep + qGreen(over) * alpha) >> 8), int((qBlue(under) * keep + qBlue(over) * alpha) >> 8));
 }
 
 // Each pixel the mean of an n x n block (smaller at the right and bottom edges).
@@ -444,7 +444,7 @@ void TSheetView::Paint(QPaintEvent* event)
         // The strips that the conversion ignores.
         const QRect cellsRect = columns > 0 && rows > 0
             ? QRect(ViewRectOf(QPoint(0, 0)).topLeft(),
-                  ViewRectOf(QPoint(int(columns * FCellWidth - 1), int(rows * FCellHeight - 1))).bottomRight())
+                ViewRectOf(QPoint(int(columns * FCellWidth - 1), int(rows * FCellHeight - 1))).bottomRight())
             : QRect();
         const QRegion strips = QRegion(shown).subtracted(QRegion(cellsRect));
         if (!strips.isEmpty()) {
@@ -461,10 +461,13 @@ void TSheetView::Paint(QPaintEvent* event)
             painter.setPen(QPen(QColor(GridColour.rgb()), 0));
             const double stepX = double(FCellWidth) * (n > 1 ? 1.0 / n : m);
             const double stepY = double(FCellHeight) * (n > 1 ? 1.0 / n : m);
-            const std::int64_t firstColumn = std::max<std::int64_t>(0, std::int64_t((visible.left() - origin.x()) / stepX));
-            const std::int64_t lastColumn = std::min<std::int64_t>(columns, std::int64_t((visible.right() - origin.x()) / stepX) + 1);
+            const std::int64_t firstColumn
+                = std::max<std::int64_t>(0, std::int64_t((visible.left() - origin.x()) / stepX));
+            const std::int64_t lastColumn
+                = std::min<std::int64_t>(columns, std::int64_t((visible.right() - origin.x()) / stepX) + 1);
             const std::int64_t firstRow = std::max<std::int64_t>(0, std::int64_t((visible.top() - origin.y()) / stepY));
-            const std::int64_t lastRow = std::min<std::int64_t>(rows, std::int64_t((visible.bottom() - origin.y()) / stepY) + 1);
+            const std::int64_t lastRow
+                = std::min<std::int64_t>(rows, std::int64_t((visible.bottom() - origin.y()) / stepY) + 1);
             const int top = std::max(visible.top(), cellsRect.top());
             const int bottom = std::min(visible.bottom(), cellsRect.bottom());
             const int left = std::max(visible.left(), cellsRect.left());

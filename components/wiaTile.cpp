@@ -1,9 +1,9 @@
 #include "wiaTile.h"
 
 #include "DeferredError.h"
-#include "QtAdapters.h"
 #include "EPlatformError.h"
 #include "PlatformMessages.h"
+#include "QtAdapters.h"
 #include "RasterOps.h"
 #include "TCanvas.h"
 
@@ -289,8 +289,8 @@ void TwiaTile::WarnTileMode()
 void TwiaTile::ShowTileModeWarning()
 {
     QApplication::beep();
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(WarningCaption),
-                    QString::fromLatin1(WarningText), QMessageBox::Ok, window());
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(WarningCaption), QString::fromLatin1(WarningText),
+        QMessageBox::Ok, window());
     box.exec();
 }
 

@@ -51,8 +51,8 @@ public:
     static std::int32_t WarningCount;
     static constexpr std::int32_t MaxWarnings = 3;
     static constexpr const char* WarningCaption = "Warning";
-    static constexpr const char* WarningText =
-        "It is recommended that you use the TileMode property instead of the Transparent/Faded combination.";
+    static constexpr const char* WarningText
+        = "It is recommended that you use the TileMode property instead of the Transparent/Faded combination.";
     explicit TwiaTile(QWidget* parent = nullptr);
     ~TwiaTile() override;
 

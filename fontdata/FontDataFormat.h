@@ -21,4 +21,4 @@ inline constexpr std::size_t HeaderLineCount = 5;
 inline constexpr const char* LineEnd = "\r\n";
 inline constexpr const char* FileFilter = "Font Metrics (*.gly)|*.gly";
 inline constexpr const char* DefaultExtension = "gly";
-}
+} // namespace FontDataFormat

@@ -93,4 +93,3 @@ TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_
         done = {size, std::size_t(o - out)};
     return done;
 }
-

@@ -35,7 +35,8 @@ void TBdfWriter::Write(const TExportJob& job, TOutputBuffer& out)
     const std::string h = std::to_string(height);
     const std::string box = w + " " + h + " 0 " + std::to_string(-descent);
     // Pixel size = point size at 72 dpi, so that SWIDTH is plain.
-    const std::string swidth = std::to_string((std::uint64_t(width) * 1000 + std::uint64_t(height) / 2) / std::uint64_t(height));
+    const std::string swidth
+        = std::to_string((std::uint64_t(width) * 1000 + std::uint64_t(height) / 2) / std::uint64_t(height));
 
     out.Append("STARTFONT 2.1\n");
     out.Append("COMMENT " + job.Name + ": font data made by GLYPHCUT. " + job.InkNote() + "." + "\n");

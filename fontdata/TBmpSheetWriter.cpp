@@ -5,8 +5,8 @@
 #include "TBitmap.h"
 #include "TOutputBuffer.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 
 int TBmpSheetWriter::RowsFor(std::size_t count, int rows)
 {

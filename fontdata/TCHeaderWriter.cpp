@@ -14,8 +14,8 @@ void TCHeaderWriter::Write(const TExportJob& job, TOutputBuffer& out)
     const std::string guard = macro + "_GLYPHS_H";
 
     out.Append("/* " + job.Name + ": " + std::to_string(font.Count()) + " glyphs of " + std::to_string(font.Width())
-        + " x " + std::to_string(font.Height()) + " pixels, font data made by GLYPHCUT.\n * " + job.InkNote()
-        + ".\n * " + packer.LayoutNote() + "\n */\n");
+        + " x " + std::to_string(font.Height()) + " pixels, font data made by GLYPHCUT.\n * " + job.InkNote() + ".\n * "
+        + packer.LayoutNote() + "\n */\n");
     out.Append("#ifndef " + guard + "\n#define " + guard + "\n\n#include <stdint.h>\n\n");
     out.Append("#define " + macro + "_WIDTH " + std::to_string(font.Width()) + "\n");
     out.Append("#define " + macro + "_HEIGHT " + std::to_string(font.Height()) + "\n");

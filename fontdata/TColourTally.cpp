@@ -68,8 +68,7 @@ std::vector<TColourTally::TEntry> TColourTally::Entries() const
     for (const TSlot& slot : FSlots)
         if (slot.Key != 0)
             entries.push_back(slot.Entry);
-    std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-        return a.Count != b.Count ? a.Count > b.Count : a.Colour < b.Colour;
-    });
+    std::sort(entries.begin(), entries.end(),
+        [](const TEntry& a, const TEntry& b) { return a.Count != b.Count ? a.Count > b.Count : a.Colour < b.Colour; });
     return entries;
 }

@@ -174,7 +174,6 @@ private:
     std::size_t FBuilt = 0;
 };
 
-
 // Where a run fails, in order: X or Y out of range before the first line;
 // X = 0 once the header is out; Y = 0 at the first cell column, or at the
 // end when there is none; Y read again at the end, out of range or 0.

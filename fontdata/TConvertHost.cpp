@@ -2,6 +2,4 @@
 
 TConvertHost::~TConvertHost() = default;
 
-void TConvertHost::Progress(std::uint64_t, std::uint64_t)
-{
-}
+void TConvertHost::Progress(std::uint64_t, std::uint64_t) { }

@@ -63,13 +63,14 @@ bool TFontExporter::InkIsOne(const TGlyFont& font, TInkChoice ink)
 {
     if (ink != icAuto)
         return ink == icOne;
-    const std::uint64_t pixels = std::uint64_t(font.Count()) * std::uint64_t(font.Width()) * std::uint64_t(font.Height());
+    const std::uint64_t pixels
+        = std::uint64_t(font.Count()) * std::uint64_t(font.Width()) * std::uint64_t(font.Height());
     const std::uint64_t ones = font.OneCount();
     return ones <= pixels - ones;
 }
 
-void TFontExporter::Write(const TGlyFont& font, const TExportOptions& options, const std::string& inputName,
-    const TByteSink& sink)
+void TFontExporter::Write(
+    const TGlyFont& font, const TExportOptions& options, const std::string& inputName, const TByteSink& sink)
 {
     if (options.Format == efGly)
         throw EPlatformError("the gly format is the input: choose c, pascal, bdf, psf or bmp");

@@ -7,15 +7,14 @@
 #include <string>
 #include <string_view>
 
-
 // Writes a font in an onward format: the one path of glyphcut-export,
 // glyphcut-convert -f and the desktop program's Export As.
 class TFontExporter {
 public:
     // inputName: the file the font was read from ("-" for standard input),
     // which gives the default name. Faults throw EPlatformError.
-    static void Write(const TGlyFont& font, const TExportOptions& options, const std::string& inputName,
-        const TByteSink& sink);
+    static void Write(
+        const TGlyFont& font, const TExportOptions& options, const std::string& inputName, const TByteSink& sink);
 
     // --name, or the input's file name without folder and extension made into
     // an identifier; for standard input the bitmap's name from line 3, so

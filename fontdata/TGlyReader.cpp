@@ -161,8 +161,8 @@ void TGlyReader::BodyLine(std::string_view line)
         return;
     }
     if (line.empty())
-        Fail("glyph " + std::to_string(glyph) + " ends after " + std::to_string(FRow < 0 ? 0 : FRow)
-            + " of its " + std::to_string(FHeight) + " rows");
+        Fail("glyph " + std::to_string(glyph) + " ends after " + std::to_string(FRow < 0 ? 0 : FRow) + " of its "
+            + std::to_string(FHeight) + " rows");
     if (FRow < 0) {
         if (FFont.Count() == 0) {
             if (line.size() > std::size_t(MaxGlyphSize))
@@ -275,7 +275,7 @@ TGlyFont TGlyReader::ReadFile(const std::string& fileName)
                 ::close(Handle);
         }
     } closer{handle, !standardInput};
-    struct stat status {};
+    struct stat status { };
     if (::fstat(handle, &status) != 0 || S_ISDIR(status.st_mode))
         throw EPlatformError(openError);
 

@@ -84,8 +84,7 @@ std::string TGlyphPacker::LayoutNote() const
     const std::string bit = FBitOrder == boMsb ? "most" : "least";
     if (FLayout == blRows)
         return "Each glyph is " + std::to_string(FFont.Height()) + " pixel rows of " + std::to_string(FBytesPerLine)
-            + (FBytesPerLine == 1 ? " byte" : " bytes") + ", the left pixel first, in the " + bit
-            + " significant bit.";
+            + (FBytesPerLine == 1 ? " byte" : " bytes") + ", the left pixel first, in the " + bit + " significant bit.";
     const int pages = (FFont.Height() + 7) / 8;
     return "Each glyph is " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " of "
         + std::to_string(FFont.Width()) + " vertical bytes, a byte 8 pixel rows of one column, the top pixel in the "

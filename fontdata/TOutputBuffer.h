@@ -26,7 +26,11 @@ public:
     }
     void Advance(std::size_t size) { FUsed += size; }
     void Append(std::string_view text);
-    void Put(char c) { *Room(1) = c; ++FUsed; }
+    void Put(char c)
+    {
+        *Room(1) = c;
+        ++FUsed;
+    }
     void Number(std::uint64_t value);
     // Hands what is left to the sink.
     void Flush();

@@ -228,8 +228,8 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
     report.Colours = entries.size();
 
     // Warnings.
-    const std::uint64_t ignored = std::uint64_t(report.Width) * std::uint64_t(report.Height)
-        - glyphs * std::uint64_t(cellWidth) * cellHeight;
+    const std::uint64_t ignored
+        = std::uint64_t(report.Width) * std::uint64_t(report.Height) - glyphs * std::uint64_t(cellWidth) * cellHeight;
     if (report.Width == 0 || report.Height == 0) {
         TSheetFinding finding;
         finding.Kind = fkIgnoredStrips;
@@ -242,7 +242,8 @@ TSheetReport TSheetChecks::Run(const TBitmap* bitmap, std::uint32_t cellWidth, s
         finding.Count = ignored;
         std::string where;
         if (report.IgnoredRight > 0)
-            where = "the " + Plural(std::uint64_t(report.IgnoredRight), "pixel column", "pixel columns") + " on the right";
+            where = "the " + Plural(std::uint64_t(report.IgnoredRight), "pixel column", "pixel columns")
+                + " on the right";
         if (report.IgnoredBelow > 0 && report.CellColumns > 0)
             where += (where.empty() ? "the " : " and the ")
                 + Plural(std::uint64_t(report.IgnoredBelow), "pixel row", "pixel rows") + " at the bottom";

@@ -16,14 +16,14 @@ public:
         const char* CommentOpen; // "/*"
         // The comment's end on its first line, and on a line of its own
         // under a preview.
-        const char* CommentEnd;  // " */"
-        const char* PreviewEnd;  // "     */"
+        const char* CommentEnd; // " */"
+        const char* PreviewEnd; // "     */"
         std::size_t PreviewIndent;
-        const char* GlyphOpen;    // "{"
-        const char* GlyphClose;   // "},"
+        const char* GlyphOpen;  // "{"
+        const char* GlyphClose; // "},"
         const char* LastGlyphClose;
         std::size_t ByteIndent;
-        const char* BytePrefix;   // "0x"
+        const char* BytePrefix; // "0x"
         // C takes a comma after the last byte, Pascal does not.
         bool CommaAfterLastByte;
     };

@@ -12,9 +12,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <exception>
 #include <system_error>
 #include <vector>
 
@@ -56,8 +56,7 @@ std::uint16_t Get16(const std::uint8_t* p)
 
 std::uint32_t Get32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-        | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 // One colour channel of a bit-field pixel, scaled to 8 bits. Channels of up to
@@ -352,7 +351,7 @@ std::uint64_t ProcValue(const char* fileName, const char* key, int field)
 // when there is no limit or the use cannot be told.
 std::uint64_t LimitHeadroom(int resource, std::uint64_t used)
 {
-    struct rlimit limit {};
+    struct rlimit limit { };
     if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || used == 0)
         return UINT64_MAX;
     return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
@@ -393,16 +392,10 @@ struct TLayout {
     std::uint64_t RowBytes = 0;
 
     // Uncompressed rows of the bitmap's own depth and padding.
-    bool PlainRows() const
-    {
-        return !Compressed && !Bitfields && Header.BitCount != 2 && Header.BitCount != 16;
-    }
+    bool PlainRows() const { return !Compressed && !Bitfields && Header.BitCount != 2 && Header.BitCount != 16; }
     // The uncompressed pixel bytes that the file must hold; the last row may
     // lack its padding.
-    std::uint64_t PlainBytes() const
-    {
-        return std::uint64_t(Header.Height - 1) * SourceStride + RowBytes;
-    }
+    std::uint64_t PlainBytes() const { return std::uint64_t(Header.Height - 1) * SourceStride + RowBytes; }
 };
 
 // The headers, masks and colour table of every file lie within this many

@@ -26,7 +26,7 @@ constexpr bool RoundToPages = true;
 constexpr bool RoundToPages = true;
 #endif
 
-}
+} // namespace
 
 void* Allocate(std::size_t bytes, bool required)
 {
@@ -53,4 +53,4 @@ void Free(void* data) noexcept
     std::free(data);
 }
 
-}
+} // namespace LargePages

@@ -16,7 +16,7 @@ inline constexpr std::size_t Threshold = std::size_t(2) << 20;
 void* Allocate(std::size_t bytes, bool required = true);
 void Free(void* data) noexcept;
 
-}
+} // namespace LargePages
 
 // A standard allocator over LargePages, for vectors of pixels.
 template <class T>

@@ -11,4 +11,4 @@ inline constexpr const char* SFCreateError = "Cannot create file %s";
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SOutOfResources = "Out of system resources";
-}
+} // namespace PlatformMessages

@@ -44,8 +44,7 @@ TColor SetTextColor(HDC dc, TColor color)
     return old;
 }
 
-bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop)
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
 {
     if (!dest || !source || (rop != SRCCOPY && rop != SRCAND))
         return false;

@@ -27,5 +27,4 @@ TColor SetTextColor(HDC dc, TColor color);
 // red, green and blue bytes of all others. Source and dest may be the same
 // surface, also overlapping. False, with nothing drawn, for a missing
 // surface or an unknown operation.
-bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop);
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);

@@ -109,7 +109,7 @@ std::string LeafOf(const std::string& path)
 bool ResolveLinks(std::string& path)
 {
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return true;
         std::vector<char> target(std::size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
@@ -133,8 +133,7 @@ bool ReadOnly(const std::string& path, const struct stat& info)
 // process, which the caller has set up (a shell's redirection).
 bool NamesDescriptor(const std::string& path)
 {
-    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/")
-        || path.starts_with("/proc/");
+    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") || path.starts_with("/proc/");
 }
 
 int OpenForWriting(const std::string& path)
@@ -155,7 +154,7 @@ TAtomicFile::TAtomicFile(const std::string& fileName)
     if (FFileName.empty() || FFileName.back() == '/')
         throw EPlatformError(cannotCreate);
     FTarget = FFileName;
-    struct stat info {};
+    struct stat info { };
     // What the name stands for as the system resolves it: a pipe or a device
     // (also behind /dev/stdout, whose links only the system can follow), or
     // a name of an open descriptor, has nothing to replace: the bytes go
@@ -320,10 +319,10 @@ void TAtomicFile::Commit()
 void TAtomicFile::RemoveTemporariesOnSignals()
 {
     for (int signal : CleanupSignals) {
-        struct sigaction previous {};
+        struct sigaction previous { };
         if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = RemoveTemporaries;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND | SA_NODEFER;

@@ -24,8 +24,8 @@ std::vector<TColor> DefaultPalette(TPixelFormat format)
         palette = {clBlack, clWhite};
         break;
     case pf4bit:
-        palette = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-                   0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+        palette = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x0000FF,
+            0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
         break;
     case pf8bit:
         for (unsigned b = 0; b < 6; ++b)
@@ -157,8 +157,8 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
         return;
     TBitmap target;
     target.FContent.PixelFormat = format;
-    const bool keepIndices = IsPaletteFormat(from) && IsPaletteFormat(format)
-        && BitsPerPixel(format) > BitsPerPixel(from);
+    const bool keepIndices
+        = IsPaletteFormat(from) && IsPaletteFormat(format) && BitsPerPixel(format) > BitsPerPixel(from);
     if (keepIndices) {
         target.FContent.Palette = FContent.Palette;
         target.NewPaletteHandle();

@@ -43,9 +43,18 @@ constexpr TColor RGB(unsigned red, unsigned green, unsigned blue)
 {
     return TColor((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr unsigned GetRValue(TColor c) { return c & 0xFF; }
-constexpr unsigned GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr unsigned GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr unsigned GetRValue(TColor c)
+{
+    return c & 0xFF;
+}
+constexpr unsigned GetGValue(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr unsigned GetBValue(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 TColorKind ColorKind(TColor color);
 

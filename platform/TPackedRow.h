@@ -17,10 +17,7 @@ struct TPackedRow {
     static constexpr unsigned IndexMask = (1u << Bits) - 1;
 
     // Where pixel x lies in its byte: the shift that brings it to the low bits.
-    static constexpr unsigned ShiftOf(std::size_t x)
-    {
-        return unsigned(8 - Bits - (x % PixelsPerByte) * Bits);
-    }
+    static constexpr unsigned ShiftOf(std::size_t x) { return unsigned(8 - Bits - (x % PixelsPerByte) * Bits); }
 
     static constexpr unsigned Get(const std::uint8_t* row, std::size_t x)
     {
@@ -105,7 +102,7 @@ public:
         constexpr unsigned piecesPerByte = 8 / PieceBits;
         for (unsigned k = 0; k < piecesPerByte; ++k)
             std::copy_n(FEntries[(byte >> (8 - PieceBits * (k + 1))) & PieceMask].data(), PixelsPerPiece,
-                        out + k * PixelsPerPiece);
+                out + k * PixelsPerPiece);
     }
 
     // The values of count whole bytes, PixelsPerByte to each.

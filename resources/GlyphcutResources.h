@@ -8,6 +8,6 @@ inline constexpr const char* IconFile = ":/glyphcut/glyphcut.ico";
 inline constexpr const char* IconPngFile = ":/glyphcut/glyphcut.png";
 inline constexpr const char* TileFile = ":/glyphcut/tile.bmp";
 inline constexpr const char* LogoFile = ":/glyphcut/logo.bmp";
-}
+} // namespace GlyphcutResources
 
 void InitGlyphcutResources();

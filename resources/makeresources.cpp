@@ -1,7 +1,7 @@
 // Draws the program's pictures: the main icon (and its larger and smaller
-// PNG forms for the desktop's icon theme), the about box's tile and its logo. Run it as `makeresources OUTDIR`; the files it writes are kept in the
-// repository and embedded from there, so a build never depends on this run.
-// Everything is deterministic: the same program writes the same bytes.
+// PNG forms for the desktop's icon theme), the about box's tile and its logo. Run it as `makeresources OUTDIR`; the
+// files it writes are kept in the repository and embedded from there, so a build never depends on this run. Everything
+// is deterministic: the same program writes the same bytes.
 
 #include "BmpWriter.h"
 #include "TBitmap.h"
@@ -25,7 +25,10 @@ using Bytes = std::vector<std::uint8_t>;
 // between compilers or library versions.
 class TRandom {
 public:
-    explicit TRandom(std::uint32_t seed) : FState(seed ? seed : 1) {}
+    explicit TRandom(std::uint32_t seed)
+        : FState(seed ? seed : 1)
+    {
+    }
     std::uint32_t Next()
     {
         FState ^= FState << 13;
@@ -69,8 +72,7 @@ bool WriteFile(const std::string& name, const Bytes& bytes)
     return true;
 }
 
-void MakeIndexed(TBitmap& bitmap, int width, int height, TPixelFormat format,
-                 const std::vector<TColor>& palette)
+void MakeIndexed(TBitmap& bitmap, int width, int height, TPixelFormat format, const std::vector<TColor>& palette)
 {
     bitmap.SetPixelFormat(format);
     bitmap.SetSize(width, height);
@@ -86,9 +88,16 @@ constexpr int CommonShade = 5;
 // Ten greyish blues, dark to light. The sixth is the common ground colour
 // that the form names as the tile's transparent colour.
 const std::array<TColor, ShadeCount> TileShades = {
-    RGB(115, 123, 181), RGB(118, 126, 183), RGB(122, 130, 184), RGB(125, 133, 186),
-    RGB(129, 137, 187), RGB(132, 140, 189), RGB(136, 144, 191), RGB(140, 148, 193),
-    RGB(144, 152, 196), RGB(148, 156, 198),
+    RGB(115, 123, 181),
+    RGB(118, 126, 183),
+    RGB(122, 130, 184),
+    RGB(125, 133, 186),
+    RGB(129, 137, 187),
+    RGB(132, 140, 189),
+    RGB(136, 144, 191),
+    RGB(140, 148, 193),
+    RGB(144, 152, 196),
+    RGB(148, 156, 198),
 };
 
 // Share of the pixels per shade, in per mille; the ground shade takes a third.
@@ -98,7 +107,9 @@ const std::array<int, ShadeCount> ShadeShare = {25, 45, 70, 95, 125, 334, 125, 8
 // so the field, and every picture made from it, repeats every TileSize pixels.
 class TWrappedNoise {
 public:
-    TWrappedNoise(int cells, TRandom& random) : FCells(cells), FValues(std::size_t(cells) * cells)
+    TWrappedNoise(int cells, TRandom& random)
+        : FCells(cells)
+        , FValues(std::size_t(cells) * cells)
     {
         for (double& v : FValues)
             v = random.Unit();
@@ -200,8 +211,8 @@ void MakeTile(TBitmap& tile)
 
 constexpr int LogoWidth = 130;
 constexpr int LogoHeight = 75;
-constexpr int GroundEntries = 192;   // entries 0..191: the diagonal ground
-constexpr int GlowEntries = 64;      // entries 192..255: the lettering
+constexpr int GroundEntries = 192; // entries 0..191: the diagonal ground
+constexpr int GlowEntries = 64;    // entries 192..255: the lettering
 
 using TGlyph = std::array<const char*, 7>;
 
@@ -216,14 +227,22 @@ const TGlyph& LetterGlyph(char c)
     static const TGlyph U = {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
     static const TGlyph T = {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."};
     switch (c) {
-    case 'G': return G;
-    case 'L': return L;
-    case 'Y': return Y;
-    case 'P': return P;
-    case 'H': return H;
-    case 'C': return C;
-    case 'U': return U;
-    default: return T;
+    case 'G':
+        return G;
+    case 'L':
+        return L;
+    case 'Y':
+        return Y;
+    case 'P':
+        return P;
+    case 'H':
+        return H;
+    case 'C':
+        return C;
+    case 'U':
+        return U;
+    default:
+        return T;
     }
 }
 
@@ -237,8 +256,7 @@ const std::array<const char*, 5>& BitGlyph(char c)
 TColor Mix(TColor a, TColor b, double t)
 {
     auto lerp = [t](unsigned x, unsigned y) { return unsigned(std::lround(x + (double(y) - x) * t)); };
-    return RGB(lerp(GetRValue(a), GetRValue(b)), lerp(GetGValue(a), GetGValue(b)),
-               lerp(GetBValue(a), GetBValue(b)));
+    return RGB(lerp(GetRValue(a), GetRValue(b)), lerp(GetGValue(a), GetGValue(b)), lerp(GetBValue(a), GetBValue(b)));
 }
 
 void MakeLogo(TBitmap& logo)
@@ -323,15 +341,38 @@ constexpr int IconSize = 32;
 
 // The classic sixteen colours, in their usual order.
 const std::vector<TColor> IconPalette = {
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    0x000000,
+    0x000080,
+    0x008000,
+    0x008080,
+    0x800000,
+    0x800080,
+    0x808000,
+    0x808080,
+    0xC0C0C0,
+    0x0000FF,
+    0x00FF00,
+    0x00FFFF,
+    0xFF0000,
+    0xFF00FF,
+    0xFFFF00,
+    0xFFFFFF,
 };
-enum { icBlack = 0, icMaroon = 1, icGray = 7, icSilver = 8, icRed = 9, icYellow = 11, icNavy = 4,
-       icBlue = 12, icWhite = 15 };
+enum {
+    icBlack = 0,
+    icMaroon = 1,
+    icGray = 7,
+    icSilver = 8,
+    icRed = 9,
+    icYellow = 11,
+    icNavy = 4,
+    icBlue = 12,
+    icWhite = 15
+};
 
 struct TIcon {
-    TBitmap Colors;                 // 4 bits per pixel
-    std::vector<bool> Transparent;  // row 0 at the top
+    TBitmap Colors;                // 4 bits per pixel
+    std::vector<bool> Transparent; // row 0 at the top
 };
 
 // A sheet of glyph cells with a "G" set in them and a red cut across the
@@ -361,7 +402,15 @@ void MakeIcon(TIcon& icon)
 
     // The glyph: cells of 3 pixels (2 ink, 1 grid), 7 by 9 cells.
     static const std::array<const char*, 9> glyph = {
-        "..###..", ".#...#.", "#.....#", "#......", "#..####", "#.....#", "#.....#", ".#...#.", "..####.",
+        "..###..",
+        ".#...#.",
+        "#.....#",
+        "#......",
+        "#..####",
+        "#.....#",
+        "#.....#",
+        ".#...#.",
+        "..####.",
     };
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 7; ++col)
@@ -393,8 +442,8 @@ Bytes EncodeIco(const TIcon& icon)
     const std::uint32_t image = 40 + 16 * 4 + (xorStride + andStride) * IconSize;
     Bytes out;
     Put16(out, 0);
-    Put16(out, 1);   // an icon
-    Put16(out, 1);   // one image
+    Put16(out, 1); // an icon
+    Put16(out, 1); // one image
     out.push_back(IconSize);
     out.push_back(IconSize);
     out.push_back(16);
@@ -405,7 +454,7 @@ Bytes EncodeIco(const TIcon& icon)
     Put32(out, 6 + 16);
     Put32(out, 40);
     Put32(out, IconSize);
-    Put32(out, IconSize * 2);   // colour rows and mask rows
+    Put32(out, IconSize * 2); // colour rows and mask rows
     Put16(out, 1);
     Put16(out, 4);
     Put32(out, 0);
@@ -486,7 +535,7 @@ TRgbaImage ScaleUp(const TRgbaImage& source, int factor)
         for (int x = 0; x < image.Width; ++x) {
             const std::size_t at = (std::size_t(y / factor) * source.Width + std::size_t(x / factor)) * 4;
             image.Pixels.insert(image.Pixels.end(), source.Pixels.begin() + std::ptrdiff_t(at),
-                                source.Pixels.begin() + std::ptrdiff_t(at + 4));
+                source.Pixels.begin() + std::ptrdiff_t(at + 4));
         }
     return image;
 }
@@ -534,15 +583,18 @@ const std::array<TIconSize, 5> ThemeSizes = {{
 // back only: enough for pictures made of flat runs and repeated rows.
 class TDeflater {
 public:
-    explicit TDeflater(std::size_t rowBytes) : FRowBytes(rowBytes) {}
+    explicit TDeflater(std::size_t rowBytes)
+        : FRowBytes(rowBytes)
+    {
+    }
 
     Bytes Deflate(const Bytes& raw)
     {
         FOut.clear();
         FBits = 0;
         FBitCount = 0;
-        PutBits(1, 1);   // the last block
-        PutBits(1, 2);   // fixed codes
+        PutBits(1, 1); // the last block
+        PutBits(1, 2); // fixed codes
         for (std::size_t pos = 0; pos < raw.size();) {
             std::size_t best = 0, bestDistance = 0;
             for (std::size_t distance : {std::size_t(4), FRowBytes}) {
@@ -602,10 +654,10 @@ private:
     }
     void PutLength(std::size_t length)
     {
-        static const std::array<unsigned, 29> base = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
-                                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const std::array<int, 29> extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static const std::array<unsigned, 29> base = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43,
+            51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const std::array<int, 29> extra
+            = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         std::size_t code = base.size() - 1;
         while (base[code] > length)
             --code;
@@ -614,9 +666,8 @@ private:
     }
     void PutDistance(std::size_t distance)
     {
-        static const std::array<unsigned, 30> base = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
-                                                      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097,
-                                                      6145, 8193, 12289, 16385, 24577};
+        static const std::array<unsigned, 30> base = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257,
+            385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
         std::size_t code = base.size() - 1;
         while (base[code] > distance)
             --code;
@@ -652,7 +703,7 @@ Bytes EncodePng(const TRgbaImage& image, bool compress)
     Bytes raw;
     raw.reserve(rowBytes * std::size_t(image.Height));
     for (int y = 0; y < image.Height; ++y) {
-        raw.push_back(0);   // no filter
+        raw.push_back(0); // no filter
         const auto row = image.Pixels.begin() + std::ptrdiff_t(std::size_t(y) * image.Width * 4);
         raw.insert(raw.end(), row, row + std::ptrdiff_t(image.Width) * 4);
     }
@@ -706,8 +757,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool ok = WriteFile(dir + "tile.bmp", TBmpWriter::Encode(tile))
-        && WriteFile(dir + "logo.bmp", TBmpWriter::Encode(logo))
-        && WriteFile(dir + "glyphcut.ico", EncodeIco(icon))
+        && WriteFile(dir + "logo.bmp", TBmpWriter::Encode(logo)) && WriteFile(dir + "glyphcut.ico", EncodeIco(icon))
         && WriteFile(dir + "glyphcut.png", EncodePng(IconRgba(icon), false));
     if (!ok)
         return 1;

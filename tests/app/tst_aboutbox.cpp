@@ -25,8 +25,9 @@ const QString SampleSheet = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x1
 void PostDoubleClick(QWidget* target)
 {
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at),
-                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target,
+        new QMouseEvent(
+            QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
 }
 
 } // namespace
@@ -56,7 +57,7 @@ void tst_AboutBox::texts()
     QCOMPARE(about->ProductName(), QString("GLYPHCUT"));
     QCOMPARE(about->Version(), QString("1.00"));
     QCOMPARE(about->Comment(),
-             QString("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
+        QString("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
     QCOMPARE(about->Author(), QString("T. R. Helm"));
     QCOMPARE(about->Email(), QString(TfmMain::EmailAddress));
     QCOMPARE(about->Website(), QString(FontDataFormat::WebAddress));

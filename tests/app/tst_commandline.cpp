@@ -57,21 +57,21 @@ void TCommandLineTest::parse_data()
     QTest::newRow("relative file") << QStringList{"a.bmp"} << run << Here("a.bmp") << QString();
     QTest::newRow("dot-dot cleaned as the dialog gives it")
         << QStringList{"sub/../a.bmp"} << run << Here("a.bmp") << QString();
-    QTest::newRow("absolute, dots and doubled slashes") << QStringList{"/x/./y//z.bmp"} << run
-                                                        << QStringLiteral("/x/y/z.bmp") << QString();
+    QTest::newRow("absolute, dots and doubled slashes")
+        << QStringList{"/x/./y//z.bmp"} << run << QStringLiteral("/x/y/z.bmp") << QString();
     QTest::newRow("dash file after --") << QStringList{"--", "-x.bmp"} << run << Here("-x.bmp") << QString();
     QTest::newRow("--help after -- is a file") << QStringList{"--", "--help"} << run << Here("--help") << QString();
     QTest::newRow("help") << QStringList{"--help"} << help << QString() << QString();
     QTest::newRow("short help after a file") << QStringList{"a.bmp", "-h"} << help << QString() << QString();
-    QTest::newRow("help wins over a wrong option") << QStringList{"--bogus", "--help"} << help << QString()
-                                                   << QString();
+    QTest::newRow("help wins over a wrong option")
+        << QStringList{"--bogus", "--help"} << help << QString() << QString();
     QTest::newRow("version") << QStringList{"--version"} << version << QString() << QString();
-    QTest::newRow("version wins over two files") << QStringList{"a", "b", "--version"} << version << QString()
-                                                 << QString();
+    QTest::newRow("version wins over two files")
+        << QStringList{"a", "b", "--version"} << version << QString() << QString();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << wrong << QString()
                                     << QStringLiteral("unknown option '--bogus'");
-    QTest::newRow("unknown option with a value") << QStringList{"a.bmp", "--x-size=8"} << wrong << QString()
-                                                 << QStringLiteral("unknown option '--x-size'");
+    QTest::newRow("unknown option with a value")
+        << QStringList{"a.bmp", "--x-size=8"} << wrong << QString() << QStringLiteral("unknown option '--x-size'");
     QTest::newRow("two files") << QStringList{"a.bmp", "b.bmp"} << wrong << QString()
                                << QStringLiteral("more than one file: 'a.bmp' and 'b.bmp'");
     QTest::newRow("empty name") << QStringList{""} << wrong << QString() << QStringLiteral("an empty file name");
@@ -92,7 +92,7 @@ void TCommandLineTest::parse()
 void TCommandLineTest::openAtStart_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<int>("width");   // of the picture afterwards; 0 for none
+    QTest::addColumn<int>("width"); // of the picture afterwards; 0 for none
     QTest::addColumn<QString>("box");
 
     const QString sample = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
@@ -127,22 +127,23 @@ void TCommandLineTest::openAtStart()
 void TCommandLineTest::program_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("display");   // the offscreen platform, or none at all
+    QTest::addColumn<bool>("display"); // the offscreen platform, or none at all
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("help without a display") << QStringList{"--help"} << false << 0 << TCommandLine::HelpText()
-                                            << QString();
-    QTest::newRow("version without a display") << QStringList{"--version"} << false << 0
-                                               << QStringLiteral("glyphcut " GLYPHCUT_VERSION "\n") << QString();
-    QTest::newRow("Qt's option taken out") << QStringList{"-platform", "offscreen", "--bogus"} << true << 2
-                                           << QString()
-                                           << QStringLiteral("glyphcut: unknown option '--bogus'\n"
-                                                             "Try 'glyphcut --help' for more information.\n");
+    QTest::newRow("help without a display")
+        << QStringList{"--help"} << false << 0 << TCommandLine::HelpText() << QString();
+    QTest::newRow("version without a display")
+        << QStringList{"--version"} << false << 0 << QStringLiteral("glyphcut " GLYPHCUT_VERSION "\n") << QString();
+    QTest::newRow("Qt's option taken out") << QStringList{"-platform", "offscreen", "--bogus"} << true << 2 << QString()
+                                           << QStringLiteral(
+                                                  "glyphcut: unknown option '--bogus'\n"
+                                                  "Try 'glyphcut --help' for more information.\n");
     QTest::newRow("two files") << QStringList{"a.bmp", "b.bmp"} << true << 2 << QString()
-                               << QStringLiteral("glyphcut: more than one file: 'a.bmp' and 'b.bmp'\n"
-                                                 "Try 'glyphcut --help' for more information.\n");
+                               << QStringLiteral(
+                                      "glyphcut: more than one file: 'a.bmp' and 'b.bmp'\n"
+                                      "Try 'glyphcut --help' for more information.\n");
 }
 
 void TCommandLineTest::program()

@@ -110,8 +110,8 @@ void TExportAsTest::writesWhatGlyphcutExportWrites_data()
     QTest::newRow("C header, columns, lsb, first code")
         << TRow{0, 0, 1, 1, "oled", "$20"}
         << QStringList({"-f", "c", "--layout", "columns", "--bit-order", "lsb", "--first", "32", "--name", "oled"});
-    QTest::newRow("Pascal include, ink 0") << TRow{1, 1, 0, 0, "Latin", ""}
-                                           << QStringList({"-f", "pascal", "--ink", "0", "--name", "Latin"});
+    QTest::newRow("Pascal include, ink 0")
+        << TRow{1, 1, 0, 0, "Latin", ""} << QStringList({"-f", "pascal", "--ink", "0", "--name", "Latin"});
     QTest::newRow("BDF font, ink 1") << TRow{2, 2, 0, 0, "sample", "32"}
                                      << QStringList({"-f", "bdf", "--ink", "1", "--first", "32", "--name", "sample"});
     QTest::newRow("PSF2 font") << TRow{3, 0, 0, 0, "", "32"} << QStringList({"-f", "psf", "--first", "32"});
@@ -292,13 +292,17 @@ void TExportAsTest::wrongRowKeepsTheDialogOpen_data()
     QTest::addColumn<QString>("box");
 
     QTest::newRow("name with a hyphen")
-        << "my-font" << ""
+        << "my-font"
+        << ""
         << "The name 'my-font' is no identifier of C and Pascal: use letters, digits and \"_\", starting with a letter.";
-    QTest::newRow("keyword") << "begin" << ""
+    QTest::newRow("keyword") << "begin"
+                             << ""
                              << "The name 'begin' is no identifier of C and Pascal: use letters, digits and \"_\", "
                                 "starting with a letter.";
-    QTest::newRow("first code past the last") << "font" << "1114112"
-                                              << "The first code '1114112' is not a code from 0 to 1114111, or $0 to $10FFFF.";
+    QTest::newRow("first code past the last")
+        << "font"
+        << "1114112"
+        << "The first code '1114112' is not a code from 0 to 1114111, or $0 to $10FFFF.";
 }
 
 void TExportAsTest::wrongRowKeepsTheDialogOpen()

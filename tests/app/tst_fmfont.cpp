@@ -17,9 +17,9 @@
 #include "WhiteCells.h"
 #include "WindowControls.h"
 
-#include <QLabel>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -40,10 +40,10 @@
 #include <chrono>
 #include <csignal>
 #include <optional>
-#include <thread>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -119,8 +119,8 @@ private:
     }
     QString File(const QString& name) const { return FDir.filePath(name); }
     void ShowActive();
-    void ConvertSheet(const QString& fileName, const QString& x = QStringLiteral("8"),
-        const QString& y = QStringLiteral("16"));
+    void ConvertSheet(
+        const QString& fileName, const QString& x = QStringLiteral("8"), const QString& y = QStringLiteral("16"));
     void Load(const QString& fileName);
     void Save(const QString& fileName);
 
@@ -302,13 +302,20 @@ void TfmMainTest::boxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream write error" << "Stream write error.";
-    QTest::newRow("period") << "Done." << "Done.";
-    QTest::newRow("closing quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::newRow("ends in '-' (45)") << "a -" << "a -";
-    QTest::newRow("ends in ')' (41)") << "(a)" << "(a)";
-    QTest::newRow("ends in '/' (47)") << "Cannot open file /tmp/" << "Cannot open file /tmp/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Stream write error"
+                            << "Stream write error.";
+    QTest::newRow("period") << "Done."
+                            << "Done.";
+    QTest::newRow("closing quote") << "'x' is not a valid integer value"
+                                   << "'x' is not a valid integer value.";
+    QTest::newRow("ends in '-' (45)") << "a -"
+                                      << "a -";
+    QTest::newRow("ends in ')' (41)") << "(a)"
+                                      << "(a)";
+    QTest::newRow("ends in '/' (47)") << "Cannot open file /tmp/"
+                                      << "Cannot open file /tmp/.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TfmMainTest::boxText()
@@ -350,9 +357,12 @@ void TfmMainTest::boxTitle_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "glyphcut" << "glyphcut";
-    QTest::newRow("upper case with extension") << "GLYPHCUT.EXE" << "Glyphcut";
-    QTest::newRow("first dot ends it") << "Font.Tool.exe" << "Font";
+    QTest::newRow("plain") << "glyphcut"
+                           << "glyphcut";
+    QTest::newRow("upper case with extension") << "GLYPHCUT.EXE"
+                                               << "Glyphcut";
+    QTest::newRow("first dot ends it") << "Font.Tool.exe"
+                                       << "Font";
 }
 
 void TfmMainTest::boxTitle()
@@ -472,21 +482,24 @@ void TfmMainTest::windowAnswersDuringLoad()
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(FSmallSheet)});
     const QMetaObject::Connection reading = QObject::connect(FWindow.get(), &TfmMain::ReadStarting, [&] {
-        QMetaObject::invokeMethod(FWindow.get(), [&] {
-            if (event == "repaint") {
-                const int before = paints.Count;
-                FWindow->repaint();
-                outcome = paints.Count > before;
-            } else if (event == "close") {
-                FWindow->close();
-                outcome = FWindow->isVisible() && FWindow->Loading();
-            } else {
-                QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(FWindow.get(), &enter);
-                outcome = !enter.isAccepted();
-            }
-            handled = true;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            FWindow.get(),
+            [&] {
+                if (event == "repaint") {
+                    const int before = paints.Count;
+                    FWindow->repaint();
+                    outcome = paints.Count > before;
+                } else if (event == "close") {
+                    FWindow->close();
+                    outcome = FWindow->isVisible() && FWindow->Loading();
+                } else {
+                    QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(FWindow.get(), &enter);
+                    outcome = !enter.isAccepted();
+                }
+                handled = true;
+            },
+            Qt::QueuedConnection);
         for (int waited = 0; !handled && waited < 5000; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
@@ -613,10 +626,18 @@ void TfmMainTest::convertBadSize_data()
     QTest::addColumn<QString>("y");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("lines");
-    QTest::newRow("X not an integer") << "abc" << "16" << "'abc' is not a valid integer value." << 73;
-    QTest::newRow("Y with a trailing blank") << "8" << "16 " << "'16 ' is not a valid integer value." << 73;
-    QTest::newRow("X of 0") << "0" << "16" << "Division by zero." << 5;
-    QTest::newRow("Y of 0") << "8" << "0" << "Division by zero." << 5;
+    QTest::newRow("X not an integer") << "abc"
+                                      << "16"
+                                      << "'abc' is not a valid integer value." << 73;
+    QTest::newRow("Y with a trailing blank") << "8"
+                                             << "16 "
+                                             << "'16 ' is not a valid integer value." << 73;
+    QTest::newRow("X of 0") << "0"
+                            << "16"
+                            << "Division by zero." << 5;
+    QTest::newRow("Y of 0") << "8"
+                            << "0"
+                            << "Division by zero." << 5;
 }
 
 void TfmMainTest::convertBadSize()
@@ -673,9 +694,12 @@ void TfmMainTest::saveDefaultExtension_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "font" << "font.gly";
-    QTest::newRow("another extension") << "font.txt" << "font.txt";
-    QTest::newRow("already .gly") << "font.gly" << "font.gly";
+    QTest::newRow("no extension") << "font"
+                                  << "font.gly";
+    QTest::newRow("another extension") << "font.txt"
+                                       << "font.txt";
+    QTest::newRow("already .gly") << "font.gly"
+                                  << "font.gly";
 }
 
 void TfmMainTest::saveDefaultExtension()
@@ -747,8 +771,8 @@ void TfmMainTest::saveEqualsCommandLine()
     Save(gui);
     QProcess process;
     process.start(QStringLiteral(GLYPHCUT_CONVERT),
-        {QStringLiteral("-x"), QStringLiteral("8"), QStringLiteral("-y"), QStringLiteral("16"), QStringLiteral("-o"), cli,
-            path});
+        {QStringLiteral("-x"), QStringLiteral("8"), QStringLiteral("-y"), QStringLiteral("16"), QStringLiteral("-o"),
+            cli, path});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(ReadAll(gui), ReadAll(cli));
@@ -798,11 +822,16 @@ void TfmMainTest::saveAsksForNameWritten_data()
     QTest::addColumn<bool>("replace");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("written");
-    QTest::newRow("trailing dot, answer No") << "keep." << false << "keep.gly" << "";
-    QTest::newRow("trailing dot, answer Yes") << "keep." << true << "keep.gly" << "keep.gly";
-    QTest::newRow("no extension, answer No") << "keep" << false << "keep.gly" << "";
-    QTest::newRow("the whole name, answer Yes") << "keep.gly" << true << "keep.gly" << "keep.gly";
-    QTest::newRow("trailing dot, new file: nothing asked") << "fresh." << true << "" << "fresh.gly";
+    QTest::newRow("trailing dot, answer No") << "keep." << false << "keep.gly"
+                                             << "";
+    QTest::newRow("trailing dot, answer Yes") << "keep." << true << "keep.gly"
+                                              << "keep.gly";
+    QTest::newRow("no extension, answer No") << "keep" << false << "keep.gly"
+                                             << "";
+    QTest::newRow("the whole name, answer Yes") << "keep.gly" << true << "keep.gly"
+                                                << "keep.gly";
+    QTest::newRow("trailing dot, new file: nothing asked") << "fresh." << true << ""
+                                                           << "fresh.gly";
 }
 
 // The real save dialog: a name typed with a trailing dot is written with
@@ -864,10 +893,12 @@ void TfmMainTest::saveAsksForNameWritten()
         QCOMPARE(question, QString());
     else
         QCOMPARE(question, asked + QStringLiteral(" already exists.\nDo you want to replace it?"));
-    QCOMPARE(ReadAll(folder + QStringLiteral("/keep.gly")), written == QStringLiteral("keep.gly") ? FWindow->FontDataBytes() : earlier);
+    QCOMPARE(ReadAll(folder + QStringLiteral("/keep.gly")),
+        written == QStringLiteral("keep.gly") ? FWindow->FontDataBytes() : earlier);
     if (!written.isEmpty() && written != QStringLiteral("keep.gly"))
         QCOMPARE(ReadAll(folder + QLatin1Char('/') + written), FWindow->FontDataBytes());
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), written.isEmpty() || written == QStringLiteral("keep.gly") ? 1 : 2);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
+        written.isEmpty() || written == QStringLiteral("keep.gly") ? 1 : 2);
 }
 
 // A big text is written in slices with events between them: a timer due
@@ -902,7 +933,6 @@ void TfmMainTest::saveDispatchesEvents()
     QCOMPARE(FBoxes, QStringList());
     QCOMPARE(ReadAll(target), text);
 }
-
 
 void TfmMainTest::cancelDuringRun()
 {
@@ -969,9 +999,15 @@ void TfmMainTest::ySizeChangedDuringRun_data()
     QTest::addColumn<QString>("y");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("line4");
-    QTest::newRow("not an integer") << "abc" << "'abc' is not a valid integer value." << "";
-    QTest::newRow("0") << "0" << "Division by zero." << "";
-    QTest::newRow("8") << "8" << "" << "64";
+    QTest::newRow("not an integer") << "abc"
+                                    << "'abc' is not a valid integer value."
+                                    << "";
+    QTest::newRow("0") << "0"
+                       << "Division by zero."
+                       << "";
+    QTest::newRow("8") << "8"
+                       << ""
+                       << "64";
 }
 
 void TfmMainTest::ySizeChangedDuringRun()

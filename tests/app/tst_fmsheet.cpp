@@ -212,7 +212,8 @@ void TfmSheetTest::zoom()
     }
     view = sheet->View();
     QCOMPARE(view->Magnification(), magnification);
-    QCOMPARE(sheet->ZoomBox()->currentText(), action == "fit" ? QStringLiteral("Fit") : QStringLiteral("%1x").arg(magnification));
+    QCOMPARE(sheet->ZoomBox()->currentText(),
+        action == "fit" ? QStringLiteral("Fit") : QStringLiteral("%1x").arg(magnification));
     // Scrolling reaches exactly the far edge of the enlarged picture.
     QCOMPARE(view->verticalScrollBar()->maximum(), std::max(0, 128 * magnification - view->viewport()->height()));
     // A pixel is a square of the magnification on screen.
@@ -228,13 +229,20 @@ void TfmSheetTest::gridFollowsTypedSizes_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("8 x 16") << "8" << "16" << true << 4 << 8 << "Cells of 8 x 16: 4 across, 8 down, 32 glyphs";
-    QTest::newRow("typed 5 x $20") << "5" << "$20" << true << 6 << 4 << "Cells of 5 x 32: 6 across, 4 down, 24 glyphs";
-    QTest::newRow("wider than the sheet") << "33" << "16" << true << 0 << 0 << "Cells of 33 x 16: 0 across, 0 down, 0 glyphs";
-    QTest::newRow("not a number") << "abc" << "16" << false << 0 << 0 << "No grid: 'abc' is not a valid integer value";
-    QTest::newRow("trailing blank") << "8" << "16 " << false << 0 << 0 << "No grid: '16 ' is not a valid integer value";
-    QTest::newRow("zero") << "0" << "16" << false << 0 << 0 << "No grid: Division by zero";
-    QTest::newRow("too large") << "8" << "70000" << false << 0 << 0
+    QTest::newRow("8 x 16") << "8"
+                            << "16" << true << 4 << 8 << "Cells of 8 x 16: 4 across, 8 down, 32 glyphs";
+    QTest::newRow("typed 5 x $20") << "5"
+                                   << "$20" << true << 6 << 4 << "Cells of 5 x 32: 6 across, 4 down, 24 glyphs";
+    QTest::newRow("wider than the sheet") << "33"
+                                          << "16" << true << 0 << 0 << "Cells of 33 x 16: 0 across, 0 down, 0 glyphs";
+    QTest::newRow("not a number") << "abc"
+                                  << "16" << false << 0 << 0 << "No grid: 'abc' is not a valid integer value";
+    QTest::newRow("trailing blank") << "8"
+                                    << "16 " << false << 0 << 0 << "No grid: '16 ' is not a valid integer value";
+    QTest::newRow("zero") << "0"
+                          << "16" << false << 0 << 0 << "No grid: Division by zero";
+    QTest::newRow("too large") << "8"
+                               << "70000" << false << 0 << 0
                                << "No grid: '70000' is not a valid cell size: use 0 to 65535";
 }
 
@@ -270,7 +278,8 @@ void TfmSheetTest::pointUnderMouse_data()
 
     QTest::newRow("white pixel of glyph 0") << QPoint(1, 2) << "x 1, y 2: #FFFFFF (255, 255, 255); cell 0, 0; glyph 0";
     QTest::newRow("black pixel of glyph 9") << QPoint(9, 25) << "x 9, y 25: #000000 (0, 0, 0); cell 1, 1; glyph 9";
-    QTest::newRow("white pixel beside it") << QPoint(10, 25) << "x 10, y 25: #FFFFFF (255, 255, 255); cell 1, 1; glyph 9";
+    QTest::newRow("white pixel beside it")
+        << QPoint(10, 25) << "x 10, y 25: #FFFFFF (255, 255, 255); cell 1, 1; glyph 9";
     QTest::newRow("last pixel") << QPoint(31, 127) << "x 31, y 127: #000000 (0, 0, 0); cell 3, 7; glyph 31";
 }
 
@@ -372,9 +381,10 @@ void TfmSheetTest::findingJumpsToCell()
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
         texts << list->item(i)->text();
-    QCOMPARE(texts, QStringList({"The cells hold 3 colours, but a glyph has two: black is \"0\" and every other colour \"1\"",
-                        "1 pixel looks black but is not pure black and counts as \"1\" (a sign of smoothed edges or a JPEG round trip)",
-                        "16 glyphs are exact copies of an earlier one; the first: glyph 16 repeats glyph 0"}));
+    QCOMPARE(texts,
+        QStringList({"The cells hold 3 colours, but a glyph has two: black is \"0\" and every other colour \"1\"",
+            "1 pixel looks black but is not pure black and counts as \"1\" (a sign of smoothed edges or a JPEG round trip)",
+            "16 glyphs are exact copies of an earlier one; the first: glyph 16 repeats glyph 0"}));
     TSheetView* view = sheet->View();
     view->SetZoom(32);
     view->horizontalScrollBar()->setValue(0);
@@ -401,7 +411,8 @@ void TfmSheetTest::guessFillsSizes()
     QCOMPARE(edX->text(), QStringLiteral("8"));
     QCOMPARE(edY->text(), QStringLiteral("16"));
     QCOMPARE(sheet->View()->CellColumns(), 16);
-    QVERIFY2(sheet->GridText().startsWith(QStringLiteral("Guess: 8 x 16; Cells of 8 x 16")), qPrintable(sheet->GridText()));
+    QVERIFY2(
+        sheet->GridText().startsWith(QStringLiteral("Guess: 8 x 16; Cells of 8 x 16")), qPrintable(sheet->GridText()));
     // Typing a size afterwards: the grid alone again.
     edY->setText(QStringLiteral("32"));
     QCOMPARE(sheet->GridText(), QStringLiteral("Cells of 8 x 32: 16 across, 4 down, 64 glyphs"));
@@ -415,7 +426,8 @@ void TfmSheetTest::guessFillsSizes()
     QTest::mouseClick(sheet->GuessButton(), Qt::LeftButton);
     QCOMPARE(edX->text(), QStringLiteral("8"));
     QCOMPARE(edY->text(), QStringLiteral("32"));
-    QVERIFY2(sheet->GridText().startsWith(QStringLiteral("No guess: the picture has no ink")), qPrintable(sheet->GridText()));
+    QVERIFY2(sheet->GridText().startsWith(QStringLiteral("No guess: the picture has no ink")),
+        qPrintable(sheet->GridText()));
 }
 
 void TfmSheetTest::duringRun()
@@ -437,7 +449,8 @@ void TfmSheetTest::duringRun()
             QTest::mouseClick(sheet->GuessButton(), Qt::LeftButton);
             view->horizontalScrollBar()->setValue(0);
             view->verticalScrollBar()->setValue(0);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->ViewRectOf(QPoint(1, 1)).center());
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, Qt::NoModifier, view->ViewRectOf(QPoint(1, 1)).center());
             clicked = {view->MarkedColumn(), view->MarkedRow()};
         }
     });

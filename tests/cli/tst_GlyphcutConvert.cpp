@@ -61,8 +61,8 @@ QByteArray Expected(const QString& source, int cellWidth, int cellHeight, const 
     }
     return "# Created using Glyphsmith 1.00 by T. Helm\r\n"
            "# See https://glyphcut.org for more info\r\n"
-           "# Converted from " + source.toUtf8() + "\r\n"
-        + QByteArray::number(glyphs) + "\r\n" + heightText + "\r\n" + body;
+           "# Converted from "
+        + source.toUtf8() + "\r\n" + QByteArray::number(glyphs) + "\r\n" + heightText + "\r\n" + body;
 }
 
 } // namespace
@@ -108,26 +108,24 @@ void TGlyphcutConvertTest::outputBytes_data()
 
     QTest::newRow("defaults to stdout") << QStringList() << false << 8 << 16 << QByteArray("16");
     QTest::newRow("-o - is stdout") << QStringList({"-o", "-"}) << false << 8 << 16 << QByteArray("16");
-    QTest::newRow("-o /dev/stdout is written, not replaced") << QStringList({"-o", "/dev/stdout"}) << false << 8 << 16
-                                                            << QByteArray("16");
+    QTest::newRow("-o /dev/stdout is written, not replaced")
+        << QStringList({"-o", "/dev/stdout"}) << false << 8 << 16 << QByteArray("16");
     QTest::newRow("-o FILE") << QStringList({"-o", "@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("--output=FILE") << QStringList({"--output=@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("--output FILE") << QStringList({"--output", "@out"}) << true << 8 << 16 << QByteArray("16");
     QTest::newRow("-x -y") << QStringList({"-x", "4", "-y", "5"}) << false << 4 << 5 << QByteArray("5");
-    QTest::newRow("attached short values") << QStringList({"-x4", "-y5", "-o@out"}) << true << 4 << 5
-                                           << QByteArray("5");
-    QTest::newRow("long forms, = and split") << QStringList({"--x-size=3", "--y-size", "7"}) << false << 3 << 7
-                                             << QByteArray("7");
-    QTest::newRow("Y text kept as typed") << QStringList({"-y", "  $7", "-x", "+5"}) << false << 5 << 7
-                                          << QByteArray("  $7");
-    QTest::newRow("one cell of the whole sheet") << QStringList({"-x", "21", "-y", "35"}) << false << 21 << 35
-                                                 << QByteArray("35");
-    QTest::newRow("cell larger than the sheet") << QStringList({"-x", "22"}) << false << 22 << 16
-                                                << QByteArray("16");
-    QTest::newRow("sizes the largest allowed") << QStringList({"-x", "65535", "-y", "65535"}) << false << 65535
-                                               << 65535 << QByteArray("65535");
-    QTest::newRow("options after the input") << QStringList({"@in", "-x", "7"}) << false << 7 << 16
-                                             << QByteArray("16");
+    QTest::newRow("attached short values")
+        << QStringList({"-x4", "-y5", "-o@out"}) << true << 4 << 5 << QByteArray("5");
+    QTest::newRow("long forms, = and split")
+        << QStringList({"--x-size=3", "--y-size", "7"}) << false << 3 << 7 << QByteArray("7");
+    QTest::newRow("Y text kept as typed")
+        << QStringList({"-y", "  $7", "-x", "+5"}) << false << 5 << 7 << QByteArray("  $7");
+    QTest::newRow("one cell of the whole sheet")
+        << QStringList({"-x", "21", "-y", "35"}) << false << 21 << 35 << QByteArray("35");
+    QTest::newRow("cell larger than the sheet") << QStringList({"-x", "22"}) << false << 22 << 16 << QByteArray("16");
+    QTest::newRow("sizes the largest allowed")
+        << QStringList({"-x", "65535", "-y", "65535"}) << false << 65535 << 65535 << QByteArray("65535");
+    QTest::newRow("options after the input") << QStringList({"@in", "-x", "7"}) << false << 7 << 16 << QByteArray("16");
 }
 
 void TGlyphcutConvertTest::outputBytes()
@@ -162,8 +160,7 @@ void TGlyphcutConvertTest::outputBytes()
         QVERIFY(!QFile::exists(out));
     }
     // The temporary file is gone.
-    QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-        toFile ? 2 : 1);
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), toFile ? 2 : 1);
 }
 
 void TGlyphcutConvertTest::sourcePathInLine3_data()
@@ -171,14 +168,21 @@ void TGlyphcutConvertTest::sourcePathInLine3_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("line3");
 
-    QTest::newRow("absolute") << "@dir/sheet.bmp" << "@dir/sheet.bmp";
-    QTest::newRow("relative") << "sheet.bmp" << "@dir/sheet.bmp";
+    QTest::newRow("absolute") << "@dir/sheet.bmp"
+                              << "@dir/sheet.bmp";
+    QTest::newRow("relative") << "sheet.bmp"
+                              << "@dir/sheet.bmp";
     // Cleaned as the desktop's dialog cleans its path, so that both write the same line 3.
-    QTest::newRow("dot steps and .. dropped") << "./sub/./../sheet.bmp" << "@dir/sheet.bmp";
-    QTest::newRow("doubled separators") << "@dir//sub/..//sheet.bmp" << "@dir/sheet.bmp";
-    QTest::newRow(".. above the root") << "/../..@dir/sheet.bmp" << "@dir/sheet.bmp";
-    QTest::newRow(".. after a linked folder, by the name") << "linked/../sheet.bmp" << "@dir/sheet.bmp";
-    QTest::newRow("symbolic link kept") << "link.bmp" << "@dir/link.bmp";
+    QTest::newRow("dot steps and .. dropped") << "./sub/./../sheet.bmp"
+                                              << "@dir/sheet.bmp";
+    QTest::newRow("doubled separators") << "@dir//sub/..//sheet.bmp"
+                                        << "@dir/sheet.bmp";
+    QTest::newRow(".. above the root") << "/../..@dir/sheet.bmp"
+                                       << "@dir/sheet.bmp";
+    QTest::newRow(".. after a linked folder, by the name") << "linked/../sheet.bmp"
+                                                           << "@dir/sheet.bmp";
+    QTest::newRow("symbolic link kept") << "link.bmp"
+                                        << "@dir/link.bmp";
 }
 
 void TGlyphcutConvertTest::sourcePathInLine3()
@@ -210,8 +214,8 @@ void TGlyphcutConvertTest::failures_data()
     const QString usage = "Try 'glyphcut-convert --help' for more information.\n";
     QTest::newRow("missing input") << QStringList({"-o", "@out", "@dir/missing.bmp"}) << 1
                                    << "glyphcut-convert: Cannot open file @dir/missing.bmp\n";
-    QTest::newRow("missing relative input") << QStringList({"-o", "@out", "missing.bmp"}) << 1
-                                            << "glyphcut-convert: Cannot open file @dir/missing.bmp\n";
+    QTest::newRow("missing relative input")
+        << QStringList({"-o", "@out", "missing.bmp"}) << 1 << "glyphcut-convert: Cannot open file @dir/missing.bmp\n";
     QTest::newRow("input is a folder") << QStringList({"-o", "@out", "@dir"}) << 1
                                        << "glyphcut-convert: Cannot open file @dir\n";
     QTest::newRow("not a bitmap") << QStringList({"-o", "@out", "@dir/text.bmp"}) << 1
@@ -236,18 +240,18 @@ void TGlyphcutConvertTest::failures_data()
                                         << "glyphcut-convert: Cannot create file @dir\n";
     QTest::newRow("unknown long option") << QStringList({"--frobnicate", "@in"}) << 2
                                          << "glyphcut-convert: unknown option '--frobnicate'\n" + usage;
-    QTest::newRow("unknown long option with value") << QStringList({"--colour=red", "@in"}) << 2
-                                                    << "glyphcut-convert: unknown option '--colour'\n" + usage;
-    QTest::newRow("unknown short option") << QStringList({"-q", "@in"}) << 2
-                                          << "glyphcut-convert: unknown option '-q'\n" + usage;
+    QTest::newRow("unknown long option with value")
+        << QStringList({"--colour=red", "@in"}) << 2 << "glyphcut-convert: unknown option '--colour'\n" + usage;
+    QTest::newRow("unknown short option")
+        << QStringList({"-q", "@in"}) << 2 << "glyphcut-convert: unknown option '-q'\n" + usage;
     QTest::newRow("-x without a value") << QStringList({"@in", "-x"}) << 2
                                         << "glyphcut-convert: option '-x' needs a value\n" + usage;
-    QTest::newRow("--output without a value") << QStringList({"@in", "--output"}) << 2
-                                              << "glyphcut-convert: option '--output' needs a value\n" + usage;
-    QTest::newRow("-o with an empty name") << QStringList({"-o", "", "@in"}) << 2
-                                           << "glyphcut-convert: option '-o' needs a file name\n" + usage;
-    QTest::newRow("--output= with an empty name") << QStringList({"--output=", "@in"}) << 2
-                                                  << "glyphcut-convert: option '--output' needs a file name\n" + usage;
+    QTest::newRow("--output without a value")
+        << QStringList({"@in", "--output"}) << 2 << "glyphcut-convert: option '--output' needs a value\n" + usage;
+    QTest::newRow("-o with an empty name")
+        << QStringList({"-o", "", "@in"}) << 2 << "glyphcut-convert: option '-o' needs a file name\n" + usage;
+    QTest::newRow("--output= with an empty name")
+        << QStringList({"--output=", "@in"}) << 2 << "glyphcut-convert: option '--output' needs a file name\n" + usage;
     QTest::newRow("no input") << QStringList({"-o", "@out"}) << 2 << "glyphcut-convert: no input file\n" + usage;
     QTest::newRow("two inputs") << QStringList({"@in", "other.bmp", "-o", "@out"}) << 2
                                 << "glyphcut-convert: more than one input file: '@in' and 'other.bmp'\n" + usage;
@@ -290,7 +294,7 @@ void TGlyphcutConvertTest::replacesExistingFile()
     QCOMPARE(result.Errors, QByteArray());
     QCOMPARE(result.ExitCode, 0);
     QCOMPARE(ReadAll(out), Expected(FSheet, 8, 16, "16"));
-    struct stat info {};
+    struct stat info { };
     QVERIFY(::stat(out.toLocal8Bit().constData(), &info) == 0);
     QCOMPARE(int(info.st_mode & 0777), 0640);
 
@@ -307,11 +311,16 @@ void TGlyphcutConvertTest::outputIsInput_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("the same name") << "@in" << "@in";
-    QTest::newRow("relative") << "sheet.bmp" << "sheet.bmp";
-    QTest::newRow("another spelling") << "./sub/../sheet.bmp" << "./sub/../sheet.bmp";
-    QTest::newRow("a symbolic link to it") << "@dir/link.bmp" << "@dir/link.bmp";
-    QTest::newRow("a hard link to it") << "@dir/hard.bmp" << "@dir/hard.bmp";
+    QTest::newRow("the same name") << "@in"
+                                   << "@in";
+    QTest::newRow("relative") << "sheet.bmp"
+                              << "sheet.bmp";
+    QTest::newRow("another spelling") << "./sub/../sheet.bmp"
+                                      << "./sub/../sheet.bmp";
+    QTest::newRow("a symbolic link to it") << "@dir/link.bmp"
+                                           << "@dir/link.bmp";
+    QTest::newRow("a hard link to it") << "@dir/hard.bmp"
+                                       << "@dir/hard.bmp";
 }
 
 // Writing the text over the picture would lose the picture: refused before
@@ -323,7 +332,8 @@ void TGlyphcutConvertTest::outputIsInput()
     const QString dir = FDir->path();
     QVERIFY(QDir(dir).mkdir("sub"));
     QVERIFY(QFile::link(FSheet, FDir->filePath("link.bmp")));
-    QCOMPARE(::link(QFile::encodeName(FSheet).constData(), QFile::encodeName(FDir->filePath("hard.bmp")).constData()), 0);
+    QCOMPARE(
+        ::link(QFile::encodeName(FSheet).constData(), QFile::encodeName(FDir->filePath("hard.bmp")).constData()), 0);
     const QByteArray picture = ReadAll(FSheet);
     for (QString* text : {&output, &shown}) {
         text->replace("@in", FSheet);

@@ -20,9 +20,10 @@ const QString Export = QStringLiteral(GLYPHCUT_EXPORT);
 const QString Convert = QStringLiteral(GLYPHCUT_CONVERT);
 const QString SampleSheet = QStringLiteral(GLYPHCUT_TEST_DATA "/sample-sheet-8x16.bmp");
 
-const QByteArray Head = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
-                        "# See https://glyphcut.org for more info\r\n"
-                        "# Converted from /home/me/a.bmp\r\n";
+const QByteArray Head
+    = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
+      "# See https://glyphcut.org for more info\r\n"
+      "# Converted from /home/me/a.bmp\r\n";
 
 quint32 Word(const QByteArray& bytes, int at)
 {
@@ -89,9 +90,9 @@ void TGlyphcutExportTest::refusals_data()
     QTest::addColumn<QByteArray>("message");
 
     const QByteArray rows2 = "01\r\n11\r\n\r\n";
-    QTest::newRow("cancelled")
-        << Head + "\r\n\r\n01\r\n11\r\n\r\n10\r\nConversion cancelled at user's request.\r\n"
-        << QByteArray("bad.gly:10: the conversion was cancelled: the file holds no complete font");
+    QTest::newRow("cancelled") << Head + "\r\n\r\n01\r\n11\r\n\r\n10\r\nConversion cancelled at user's request.\r\n"
+                               << QByteArray(
+                                      "bad.gly:10: the conversion was cancelled: the file holds no complete font");
     QTest::newRow("cancelled before any row, LF only")
         << QByteArray(Head).replace("\r\n", "\n") + "\n\nConversion cancelled at user's request."
         << QByteArray("bad.gly:6: the conversion was cancelled: the file holds no complete font");
@@ -102,44 +103,38 @@ void TGlyphcutExportTest::refusals_data()
         << QByteArray("bad.gly:3: expected a comment line starting with \"#\"");
     QTest::newRow("header cut short") << Head + "1\r\n"
                                       << QByteArray("bad.gly:4: the file ends inside its header of 5 lines");
-    QTest::newRow("count not decimal: hexadecimal")
-        << Head + "$1\r\n2\r\n" + rows2
-        << QByteArray("bad.gly:4: expected the glyph count, a decimal number, not '$1'");
-    QTest::newRow("count not decimal: sign") << Head + "-1\r\n2\r\n" + rows2
-                                             << QByteArray("bad.gly:4: expected the glyph count, a decimal number, not '-1'");
+    QTest::newRow("count not decimal: hexadecimal") << Head + "$1\r\n2\r\n"
+            + rows2 << QByteArray("bad.gly:4: expected the glyph count, a decimal number, not '$1'");
+    QTest::newRow("count not decimal: sign") << Head + "-1\r\n2\r\n"
+            + rows2 << QByteArray("bad.gly:4: expected the glyph count, a decimal number, not '-1'");
     QTest::newRow("count empty, text not cancelled")
         << Head + "\r\n2\r\n" + rows2 << QByteArray("bad.gly:4: expected the glyph count, a decimal number, not ''");
-    QTest::newRow("height not a size: word")
-        << Head + "1\r\nabc\r\n" + rows2
-        << QByteArray("bad.gly:5: expected the glyph height, a size from 1 to 65535, not 'abc'");
-    QTest::newRow("height not a size: blank after")
-        << Head + "1\r\n2 \r\n" + rows2
-        << QByteArray("bad.gly:5: expected the glyph height, a size from 1 to 65535, not '2 '");
-    QTest::newRow("height not a size: too big")
-        << Head + "1\r\n65536\r\n" + rows2
-        << QByteArray("bad.gly:5: expected the glyph height, a size from 1 to 65535, not '65536'");
+    QTest::newRow("height not a size: word") << Head + "1\r\nabc\r\n"
+            + rows2 << QByteArray("bad.gly:5: expected the glyph height, a size from 1 to 65535, not 'abc'");
+    QTest::newRow("height not a size: blank after") << Head + "1\r\n2 \r\n"
+            + rows2 << QByteArray("bad.gly:5: expected the glyph height, a size from 1 to 65535, not '2 '");
+    QTest::newRow("height not a size: too big") << Head + "1\r\n65536\r\n"
+            + rows2 << QByteArray("bad.gly:5: expected the glyph height, a size from 1 to 65535, not '65536'");
     QTest::newRow("height 0") << Head + "0\r\n$0\r\n" << QByteArray("bad.gly:5: the glyph height is 0");
-    QTest::newRow("row longer than the first")
-        << Head + "2\r\n2\r\n01\r\n11\r\n\r\n011\r\n11\r\n\r\n"
-        << QByteArray("bad.gly:9: a row of 3 characters, the first row has 2");
-    QTest::newRow("character other than 0 and 1") << Head + "1\r\n2\r\n01\r\n1#\r\n\r\n"
-                                                  << QByteArray("bad.gly:7: '#' in a glyph row: only \"0\" and \"1\" may stand there");
-    QTest::newRow("tab in a row") << Head + "1\r\n2\r\n01\r\n1\t\r\n\r\n"
-                                  << QByteArray("bad.gly:7: the byte $09 in a glyph row: only \"0\" and \"1\" may stand there");
+    QTest::newRow("row longer than the first") << Head + "2\r\n2\r\n01\r\n11\r\n\r\n011\r\n11\r\n\r\n"
+                                               << QByteArray("bad.gly:9: a row of 3 characters, the first row has 2");
+    QTest::newRow("character other than 0 and 1")
+        << Head + "1\r\n2\r\n01\r\n1#\r\n\r\n"
+        << QByteArray("bad.gly:7: '#' in a glyph row: only \"0\" and \"1\" may stand there");
+    QTest::newRow("tab in a row")
+        << Head + "1\r\n2\r\n01\r\n1\t\r\n\r\n"
+        << QByteArray("bad.gly:7: the byte $09 in a glyph row: only \"0\" and \"1\" may stand there");
     QTest::newRow("block not closed by an empty line")
         << Head + "2\r\n2\r\n01\r\n11\r\n10\r\n00\r\n\r\n"
         << QByteArray("bad.gly:8: glyph 0 is not closed by an empty line after its 2 rows");
-    QTest::newRow("block shorter than the height")
-        << Head + "2\r\n3\r\n01\r\n11\r\n\r\n"
-        << QByteArray("bad.gly:8: glyph 0 ends after 2 of its 3 rows");
-    QTest::newRow("fewer blocks than line 4 gives")
-        << Head + "3\r\n2\r\n" + rows2 + rows2
-        << QByteArray("bad.gly:11: the file ends after 2 of the 3 glyphs that line 4 gives");
-    QTest::newRow("more blocks than line 4 gives")
-        << Head + "1\r\n2\r\n" + rows2 + rows2
-        << QByteArray("bad.gly:9: text after the last of the 1 glyphs that line 4 gives");
-    QTest::newRow("a font of no glyphs writes nothing")
-        << Head + "0\r\n16\r\n" << QByteArray("the font holds no glyphs: there is nothing to write");
+    QTest::newRow("block shorter than the height") << Head + "2\r\n3\r\n01\r\n11\r\n\r\n"
+                                                   << QByteArray("bad.gly:8: glyph 0 ends after 2 of its 3 rows");
+    QTest::newRow("fewer blocks than line 4 gives") << Head + "3\r\n2\r\n" + rows2
+            + rows2 << QByteArray("bad.gly:11: the file ends after 2 of the 3 glyphs that line 4 gives");
+    QTest::newRow("more blocks than line 4 gives") << Head + "1\r\n2\r\n" + rows2
+            + rows2 << QByteArray("bad.gly:9: text after the last of the 1 glyphs that line 4 gives");
+    QTest::newRow("a font of no glyphs writes nothing") << Head
+            + "0\r\n16\r\n" << QByteArray("the font holds no glyphs: there is nothing to write");
 }
 
 void TGlyphcutExportTest::refusals()
@@ -180,20 +175,21 @@ void TGlyphcutExportTest::commandLineErrors_data()
                                     << QByteArray("option '-f' takes gly, c, pascal, bdf, psf or bmp, not 'svg'");
     QTest::newRow("gly is no output") << QStringList({"--format=gly", "a.gly"})
                                       << QByteArray("the gly format is the input: choose c, pascal, bdf, psf or bmp");
-    QTest::newRow("name with a hyphen") << QStringList({"--name", "my-font", "a.gly"})
-                                        << QByteArray("option '--name' takes an identifier of C and Pascal, not 'my-font'");
+    QTest::newRow("name with a hyphen") << QStringList({"--name", "my-font",
+        "a.gly"}) << QByteArray("option '--name' takes an identifier of C and Pascal, not 'my-font'");
     QTest::newRow("name from a digit") << QStringList({"--name=8x16", "a.gly"})
                                        << QByteArray("option '--name' takes an identifier of C and Pascal, not '8x16'");
-    QTest::newRow("name a Pascal keyword") << QStringList({"--name=Begin", "a.gly"})
-                                           << QByteArray("option '--name' takes an identifier of C and Pascal, not 'Begin'");
-    QTest::newRow("name a C keyword") << QStringList({"--name", "static", "a.gly"})
-                                      << QByteArray("option '--name' takes an identifier of C and Pascal, not 'static'");
+    QTest::newRow("name a Pascal keyword") << QStringList(
+        {"--name=Begin", "a.gly"}) << QByteArray("option '--name' takes an identifier of C and Pascal, not 'Begin'");
+    QTest::newRow("name a C keyword") << QStringList({"--name", "static",
+        "a.gly"}) << QByteArray("option '--name' takes an identifier of C and Pascal, not 'static'");
     QTest::newRow("first past the last code point")
         << QStringList({"--first", "$110000", "a.gly"})
         << QByteArray("option '--first' takes a number from 0 to 1114111, not '$110000'");
     QTest::newRow("first not a number") << QStringList({"--first=A", "a.gly"})
                                         << QByteArray("option '--first' takes a number from 0 to 1114111, not 'A'");
-    QTest::newRow("ink 2") << QStringList({"--ink", "2", "a.gly"}) << QByteArray("option '--ink' takes 0, 1 or auto, not '2'");
+    QTest::newRow("ink 2") << QStringList({"--ink", "2", "a.gly"})
+                           << QByteArray("option '--ink' takes 0, 1 or auto, not '2'");
     QTest::newRow("layout") << QStringList({"--layout=diagonal", "a.gly"})
                             << QByteArray("option '--layout' takes rows or columns, not 'diagonal'");
     QTest::newRow("bit order") << QStringList({"--bit-order", "MSB", "a.gly"})
@@ -212,8 +208,7 @@ void TGlyphcutExportTest::commandLineErrors()
     QFETCH(QByteArray, message);
     const TResult result = Run(Export, arguments, {}, FDir->path());
     QCOMPARE(result.ExitCode, 2);
-    QCOMPARE(result.Errors,
-        "glyphcut-export: " + message + "\nTry 'glyphcut-export --help' for more information.\n");
+    QCOMPARE(result.Errors, "glyphcut-export: " + message + "\nTry 'glyphcut-export --help' for more information.\n");
     QCOMPARE(result.Output, QByteArray());
 }
 
@@ -318,7 +313,8 @@ void TGlyphcutExportTest::convertWritesTheSameBytes_data()
     QTest::addColumn<QStringList>("options");
 
     QTest::newRow("c") << QStringList({"-f", "c"});
-    QTest::newRow("c, columns, lsb, first") << QStringList({"-fc", "--layout=columns", "--bit-order", "lsb", "--first", "32"});
+    QTest::newRow("c, columns, lsb, first")
+        << QStringList({"-fc", "--layout=columns", "--bit-order", "lsb", "--first", "32"});
     QTest::newRow("pascal, ink 0, no preview") << QStringList({"--format", "pascal", "--ink", "0", "--no-preview"});
     QTest::newRow("bdf, name, ascent") << QStringList({"-f", "bdf", "--name", "sample", "--ascent=12"});
     QTest::newRow("psf with a table") << QStringList({"-f", "psf", "--first", "32"});
@@ -355,12 +351,16 @@ void TGlyphcutExportTest::sheetRoundTrip_data()
     QTest::addColumn<QString>("y");
     QTest::addColumn<QStringList>("options");
 
-    QTest::newRow("sample sheet, 8 x 16") << SampleSheet << "8" << "16" << QStringList();
-    QTest::newRow("sample sheet as 5 x 7 cells, 450 glyphs") << SampleSheet << "5" << "7" << QStringList();
-    QTest::newRow("sample sheet as 3 x 3 cells, ink 0 changes nothing")
-        << SampleSheet << "3" << "$3" << QStringList({"--ink", "0"});
-    QTest::newRow("sample sheet, 4 cells per column") << SampleSheet << "8" << "16" << QStringList({"--rows", "4"});
-    QTest::newRow("one glyph") << QString() << "8" << "16" << QStringList();
+    QTest::newRow("sample sheet, 8 x 16") << SampleSheet << "8"
+                                          << "16" << QStringList();
+    QTest::newRow("sample sheet as 5 x 7 cells, 450 glyphs") << SampleSheet << "5"
+                                                             << "7" << QStringList();
+    QTest::newRow("sample sheet as 3 x 3 cells, ink 0 changes nothing") << SampleSheet << "3"
+                                                                        << "$3" << QStringList({"--ink", "0"});
+    QTest::newRow("sample sheet, 4 cells per column") << SampleSheet << "8"
+                                                      << "16" << QStringList({"--rows", "4"});
+    QTest::newRow("one glyph") << QString() << "8"
+                               << "16" << QStringList();
 }
 
 void TGlyphcutExportTest::sheetRoundTrip()
@@ -382,7 +382,8 @@ void TGlyphcutExportTest::sheetRoundTrip()
     }
     const TResult text = Run(Convert, {"-x", x, "-y", y, sheet});
     QCOMPARE(text.ExitCode, 0);
-    const TResult bmp = Run(Export, QStringList({"-f", "bmp", "-o", "back.bmp", "-"}) + options, text.Output, FDir->path());
+    const TResult bmp
+        = Run(Export, QStringList({"-f", "bmp", "-o", "back.bmp", "-"}) + options, text.Output, FDir->path());
     QCOMPARE(bmp.Errors, QByteArray());
     QCOMPARE(bmp.ExitCode, 0);
     QVERIFY(ReadAll(FDir->filePath("back.bmp")).startsWith("BM"));
@@ -410,18 +411,19 @@ void TGlyphcutExportTest::psfFields()
 
     const std::vector<QStringList> glyphs = FixtureGlyphs();
     QVERIFY(WriteAll(FDir->filePath("font.gly"), GlyText(glyphs)));
-    const TResult result = Run(Export, QStringList({"-f", "psf", "-o", "font.psf", "font.gly"}) + options, {}, FDir->path());
+    const TResult result
+        = Run(Export, QStringList({"-f", "psf", "-o", "font.psf", "font.gly"}) + options, {}, FDir->path());
     QCOMPARE(result.ExitCode, 0);
     const QByteArray psf = ReadAll(FDir->filePath("font.psf"));
 
     QCOMPARE(psf.left(4), QByteArray("\x72\xB5\x4A\x86"));
-    QCOMPARE(Word(psf, 4), 0u);                       // version
-    QCOMPARE(Word(psf, 8), 32u);                      // header size
-    QCOMPARE(Word(psf, 12), first < 0 ? 0u : 1u);     // flags: a Unicode table
-    QCOMPARE(Word(psf, 16), 3u);                      // glyphs
-    QCOMPARE(Word(psf, 20), 18u);                     // bytes per glyph: 9 rows of 2
-    QCOMPARE(Word(psf, 24), 9u);                      // height
-    QCOMPARE(Word(psf, 28), 10u);                     // width
+    QCOMPARE(Word(psf, 4), 0u);                   // version
+    QCOMPARE(Word(psf, 8), 32u);                  // header size
+    QCOMPARE(Word(psf, 12), first < 0 ? 0u : 1u); // flags: a Unicode table
+    QCOMPARE(Word(psf, 16), 3u);                  // glyphs
+    QCOMPARE(Word(psf, 20), 18u);                 // bytes per glyph: 9 rows of 2
+    QCOMPARE(Word(psf, 24), 9u);                  // height
+    QCOMPARE(Word(psf, 28), 10u);                 // width
     QByteArray bitmaps;
     for (const QStringList& glyph : glyphs)
         bitmaps += ExpectedBytes(glyph, '1', false, false);
@@ -439,7 +441,8 @@ void TGlyphcutExportTest::psfFields()
         const TResult listed = Run("psfgettable", {FDir->filePath("font.psf")});
         QCOMPARE(listed.ExitCode, 0);
         for (int g = 0; g < 3; ++g) {
-            const QByteArray line = QStringLiteral("0x%1\tU+%2").arg(g, 3, 16, QChar('0')).arg(first + g, 4, 16, QChar('0')).toLatin1();
+            const QByteArray line
+                = QStringLiteral("0x%1\tU+%2").arg(g, 3, 16, QChar('0')).arg(first + g, 4, 16, QChar('0')).toLatin1();
             QVERIFY2(listed.Output.contains(line), listed.Output.constData());
         }
     }

@@ -74,35 +74,37 @@ void TSheetCommandsTest::commands_data()
                "cells: 16 across, 8 down, 128 glyphs of 8 x 16 pixels", "colours: 2",
                "note: 34 glyphs are empty: all \"0\" or all \"1\"; first at glyph 0 (cell column 0, row 0), pixel 0, 0"}
         << QString();
-    QTest::newRow("check, clean sheet")
-        << QStringList{"--check", "@dir/clean.bmp"} << 0
-        << QStringList{"picture: 16 x 32 pixels, 24 bits per pixel", "cells: 2 across, 2 down, 4 glyphs of 8 x 16 pixels",
-               "colours: 2"}
-        << QString();
+    QTest::newRow("check, clean sheet") << QStringList{"--check", "@dir/clean.bmp"} << 0
+                                        << QStringList{"picture: 16 x 32 pixels, 24 bits per pixel",
+                                               "cells: 2 across, 2 down, 4 glyphs of 8 x 16 pixels", "colours: 2"}
+                                        << QString();
     QTest::newRow("check, a warning gives 3")
         << QStringList{"@dir/grey.bmp", "--check"} << 3
-        << QStringList{"picture: 16 x 32 pixels, 24 bits per pixel", "cells: 2 across, 2 down, 4 glyphs of 8 x 16 pixels",
-               "colours: 3",
+        << QStringList{"picture: 16 x 32 pixels, 24 bits per pixel",
+               "cells: 2 across, 2 down, 4 glyphs of 8 x 16 pixels", "colours: 3",
                "warning: The cells hold 3 colours, but a glyph has two: black is \"0\" and every other colour \"1\"; first at glyph 1 (cell column 0, row 1), pixel 2, 20",
                "warning: 1 pixel looks black but is not pure black and counts as \"1\" (a sign of smoothed edges or a JPEG round trip); first at glyph 1 (cell column 0, row 1), pixel 2, 20"}
         << QString();
     QTest::newRow("check with the sizes given")
         << QStringList{"--check", "-x", "5", "--y-size=$10", "@dir/clean.bmp"} << 3
-        << QStringList{"picture: 16 x 32 pixels, 24 bits per pixel", "cells: 3 across, 2 down, 6 glyphs of 5 x 16 pixels",
-               "colours: 2",
+        << QStringList{"picture: 16 x 32 pixels, 24 bits per pixel",
+               "cells: 3 across, 2 down, 6 glyphs of 5 x 16 pixels", "colours: 2",
                "warning: The cells do not fill the picture; ignored: the 1 pixel column on the right; first at pixel 15, 0",
                "note: 1 glyph is an exact copy of an earlier one; the first: glyph 3 repeats glyph 2; first at glyph 3 (cell column 1, row 1), pixel 5, 16"}
         << QString();
-    QTest::newRow("guess") << QStringList{"--guess", TestSupport::SampleSheet()} << 0 << QStringList{"-x 8 -y 16"} << QString();
-    QTest::newRow("no guess gives 3") << QStringList{"--guess", "@dir/blank.bmp"} << 3
-                                      << QStringList{"no guess: the picture has no ink: every pixel has about the colour of the background"}
-                                      << QString();
-    QTest::newRow("check and guess") << QStringList{"--guess", "--check", "@dir/blank.bmp", "-x", "64", "-y", "64"} << 3
-                                     << QStringList{"picture: 64 x 64 pixels, 24 bits per pixel",
-                                            "cells: 1 across, 1 down, 1 glyph of 64 x 64 pixels", "colours: 1",
-                                            "note: 1 glyph is empty: all \"0\" or all \"1\"; first at glyph 0 (cell column 0, row 0), pixel 0, 0",
-                                            "no guess: the picture has no ink: every pixel has about the colour of the background"}
-                                     << QString();
+    QTest::newRow("guess") << QStringList{"--guess", TestSupport::SampleSheet()} << 0 << QStringList{"-x 8 -y 16"}
+                           << QString();
+    QTest::newRow("no guess gives 3")
+        << QStringList{"--guess", "@dir/blank.bmp"} << 3
+        << QStringList{"no guess: the picture has no ink: every pixel has about the colour of the background"}
+        << QString();
+    QTest::newRow("check and guess")
+        << QStringList{"--guess", "--check", "@dir/blank.bmp", "-x", "64", "-y", "64"} << 3
+        << QStringList{"picture: 64 x 64 pixels, 24 bits per pixel",
+               "cells: 1 across, 1 down, 1 glyph of 64 x 64 pixels", "colours: 1",
+               "note: 1 glyph is empty: all \"0\" or all \"1\"; first at glyph 0 (cell column 0, row 0), pixel 0, 0",
+               "no guess: the picture has no ink: every pixel has about the colour of the background"}
+        << QString();
 
     QTest::newRow("load error keeps 1") << QStringList{"--check", "@dir/missing.bmp"} << 1 << QStringList()
                                         << "glyphcut-convert: Cannot open file @dir/missing.bmp\n";
@@ -112,10 +114,10 @@ void TSheetCommandsTest::commands_data()
                                         << "glyphcut-convert: 'abc' is not a valid integer value\n";
     QTest::newRow("size 0") << QStringList{"--check", "-y", "0", "@dir/clean.bmp"} << 1 << QStringList()
                             << "glyphcut-convert: Division by zero\n";
-    QTest::newRow("no font data to write") << QStringList{"--check", "-o", "@dir/out.gly", "@dir/clean.bmp"} << 2
-                                           << QStringList()
-                                           << "glyphcut-convert: --check and --guess write no font data: no '-o'\n"
-                                              "Try 'glyphcut-convert --help' for more information.\n";
+    QTest::newRow("no font data to write")
+        << QStringList{"--check", "-o", "@dir/out.gly", "@dir/clean.bmp"} << 2 << QStringList()
+        << "glyphcut-convert: --check and --guess write no font data: no '-o'\n"
+           "Try 'glyphcut-convert --help' for more information.\n";
 }
 
 void TSheetCommandsTest::commands()

@@ -10,10 +10,7 @@
 // change asked for a repaint (grab() paints whether or not one was asked for).
 class TPaintCounter : public QObject {
 public:
-    explicit TPaintCounter(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-    }
+    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
 
     int Paints = 0;
 

@@ -43,7 +43,7 @@ struct TShowing {
 };
 
 TShowing ExecuteWith(TAboutDialog& dialog, const std::function<void(TAboutForm*)>& inspect,
-                     const std::function<void(TAboutForm*)>& close)
+    const std::function<void(TAboutForm*)>& close)
 {
     TShowing showing;
     TModalBoxDriver driver([&](QWidget* box) {
@@ -77,8 +77,8 @@ QByteArray ResourceBytes(const char* name)
 void LoadResource(const char* name, TBitmap& target)
 {
     const QByteArray bytes = ResourceBytes(name);
-    TBmpReader::LoadFromBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                               std::size_t(bytes.size()), target);
+    TBmpReader::LoadFromBuffer(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), target);
 }
 
 unsigned Le16(const QByteArray& b, int at)
@@ -180,10 +180,22 @@ void tst_AboutDialog::texts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("versionText");
 
-    QTest::newRow("named") << "GLYPHCUT" << "1.00" << "About GLYPHCUT..." << "Version 1.00";
-    QTest::newRow("empty name") << "" << "1.00" << "About ..." << "Version 1.00";
-    QTest::newRow("empty version") << "GLYPHCUT" << "" << "About GLYPHCUT..." << "Version ";
-    QTest::newRow("markup stays text") << "<b>X</b>" << "2 & 3" << "About <b>X</b>..." << "Version 2 & 3";
+    QTest::newRow("named") << "GLYPHCUT"
+                           << "1.00"
+                           << "About GLYPHCUT..."
+                           << "Version 1.00";
+    QTest::newRow("empty name") << ""
+                                << "1.00"
+                                << "About ..."
+                                << "Version 1.00";
+    QTest::newRow("empty version") << "GLYPHCUT"
+                                   << ""
+                                   << "About GLYPHCUT..."
+                                   << "Version ";
+    QTest::newRow("markup stays text") << "<b>X</b>"
+                                       << "2 & 3"
+                                       << "About <b>X</b>..."
+                                       << "Version 2 & 3";
 }
 
 void tst_AboutDialog::texts()
@@ -198,12 +210,15 @@ void tst_AboutDialog::texts()
     dialog.SetVersion(version);
     QString shownCaption, shownName, shownVersion;
     Qt::TextFormat format = Qt::AutoText;
-    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
-        shownCaption = form->windowTitle();
-        shownName = form->lblProductName->text();
-        shownVersion = form->lblVersion->text();
-        format = form->lblProductName->textFormat();
-    }, PressOK);
+    const TShowing showing = ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            shownCaption = form->windowTitle();
+            shownName = form->lblProductName->text();
+            shownVersion = form->lblVersion->text();
+            format = form->lblProductName->textFormat();
+        },
+        PressOK);
 
     QVERIFY(showing.Shown);
     QVERIFY(!showing.ClosedByForce);
@@ -218,7 +233,8 @@ void tst_AboutDialog::mainWindowValues()
     TAboutDialog dialog;
     dialog.setProperty("ProductName", "GLYPHCUT");
     dialog.setProperty("Version", "1.00");
-    dialog.setProperty("Comment", "A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file.");
+    dialog.setProperty(
+        "Comment", "A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file.");
     dialog.setProperty("Author", "T. R. Helm");
     dialog.setProperty("Email", "team@glyphcut.org");
     dialog.setProperty("Website", "https://glyphcut.org");
@@ -229,22 +245,26 @@ void tst_AboutDialog::mainWindowValues()
     bool underlined = false;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     bool commentWraps = false;
-    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
-        for (QLabel* label : form->findChildren<QLabel*>())
-            texts[label->objectName()] = label->text();
-        texts["caption"] = form->windowTitle();
-        form->urlEmail->ensurePolished();
-        linkColour = form->urlEmail->palette().color(form->urlEmail->foregroundRole());
-        underlined = form->urlWebsite->font().underline() && form->urlEmail->font().underline();
-        cursor = form->urlWebsite->cursor().shape();
-        commentWraps = form->lblComments->wordWrap();
-    }, PressOK);
+    const TShowing showing = ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            for (QLabel* label : form->findChildren<QLabel*>())
+                texts[label->objectName()] = label->text();
+            texts["caption"] = form->windowTitle();
+            form->urlEmail->ensurePolished();
+            linkColour = form->urlEmail->palette().color(form->urlEmail->foregroundRole());
+            underlined = form->urlWebsite->font().underline() && form->urlEmail->font().underline();
+            cursor = form->urlWebsite->cursor().shape();
+            commentWraps = form->lblComments->wordWrap();
+        },
+        PressOK);
 
     QVERIFY(showing.Shown);
     QCOMPARE(texts["caption"], QString("About GLYPHCUT..."));
     QCOMPARE(texts["lblProductName"], QString("GLYPHCUT"));
     QCOMPARE(texts["lblVersion"], QString("Version 1.00"));
-    QCOMPARE(texts["lblComments"], QString("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
+    QCOMPARE(texts["lblComments"],
+        QString("A simple bitmap to FontData converter. Use with HDRMAKER to make a Pascal include file."));
     QCOMPARE(texts["Label3"], QString("Written by :"));
     QCOMPARE(texts["lblAuthor"], QString("T. R. Helm"));
     QCOMPARE(texts["Label5"], QString("E-mail :"));
@@ -265,16 +285,19 @@ void tst_AboutDialog::links_data()
 
     const QString web = "https://example.org/";
     const QString web255 = web + QString(255 - web.size(), 'a');
-    QTest::newRow("web address") << false << "https://glyphcut.org" << "https://glyphcut.org";
+    QTest::newRow("web address") << false << "https://glyphcut.org"
+                                 << "https://glyphcut.org";
     QTest::newRow("web 255 whole") << false << web255 << web255;
     QTest::newRow("web 256 loses its last") << false << web255 + "b" << web255;
     QTest::newRow("web far too long") << false << web255 + QString(1000, 'c') << web255;
 
     const QString mail248 = QString(236, 'm') + "@example.org";
-    QTest::newRow("e-mail") << true << "team@glyphcut.org" << "mailto:team@glyphcut.org";
+    QTest::newRow("e-mail") << true << "team@glyphcut.org"
+                            << "mailto:team@glyphcut.org";
     QTest::newRow("e-mail 248 fills 255") << true << mail248 << "mailto:" + mail248;
     QTest::newRow("e-mail 249 is cut") << true << "x" + mail248 << ("mailto:x" + mail248).left(255);
-    QTest::newRow("empty e-mail") << true << "" << "mailto:";
+    QTest::newRow("empty e-mail") << true << ""
+                                  << "mailto:";
 }
 
 void tst_AboutDialog::links()
@@ -291,15 +314,18 @@ void tst_AboutDialog::links()
         dialog.SetWebsite(caption);
     FCatcher.Urls.clear();
     bool openAfterClicks = false;
-    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
-        QLabel* link = email ? form->urlEmail : form->urlWebsite;
-        // An empty caption still gives the link a place to click.
-        if (link->width() == 0 || link->height() == 0)
-            link->resize(10, 10);
-        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(1, 1));
-        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(1, 1));
-        openAfterClicks = form->isVisible();
-    }, PressOK);
+    const TShowing showing = ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            QLabel* link = email ? form->urlEmail : form->urlWebsite;
+            // An empty caption still gives the link a place to click.
+            if (link->width() == 0 || link->height() == 0)
+                link->resize(10, 10);
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(1, 1));
+            openAfterClicks = form->isVisible();
+        },
+        PressOK);
 
     QVERIFY(showing.Shown);
     QVERIFY(openAfterClicks);
@@ -330,12 +356,14 @@ void tst_AboutDialog::closing()
 
     TAboutDialog dialog;
     dialog.SetProductName("GLYPHCUT");
-    const TShowing showing = ExecuteWith(dialog, [](TAboutForm*) {}, [&](TAboutForm* form) {
-        if (click)
-            QTest::mouseClick(form->OKBtn, Qt::LeftButton);
-        else
-            QTest::keyClick(form, Qt::Key(key));
-    });
+    const TShowing showing = ExecuteWith(
+        dialog, [](TAboutForm*) {},
+        [&](TAboutForm* form) {
+            if (click)
+                QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+            else
+                QTest::keyClick(form, Qt::Key(key));
+        });
     QVERIFY(showing.Shown);
     QVERIFY(!showing.ClosedByForce);
     QCOMPARE(showing.Result, 1);
@@ -347,22 +375,28 @@ void tst_AboutDialog::freshFormEachCall()
     dialog.SetAuthor("First");
     QPointer<TAboutForm> first;
     QString firstAuthor;
-    ExecuteWith(dialog, [&](TAboutForm* form) {
-        first = form;
-        firstAuthor = form->lblAuthor->text();
-        // Changed on the shown form only; the next box must not keep it.
-        form->urlWebsite->setText("changed on the form");
-    }, PressOK);
+    ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            first = form;
+            firstAuthor = form->lblAuthor->text();
+            // Changed on the shown form only; the next box must not keep it.
+            form->urlWebsite->setText("changed on the form");
+        },
+        PressOK);
     QVERIFY(first.isNull());
 
     dialog.SetAuthor("Second");
     QString secondAuthor, secondWeb;
     bool secondShown = false;
-    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
-        secondShown = true;
-        secondAuthor = form->lblAuthor->text();
-        secondWeb = form->urlWebsite->text();
-    }, PressOK);
+    const TShowing showing = ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            secondShown = true;
+            secondAuthor = form->lblAuthor->text();
+            secondWeb = form->urlWebsite->text();
+        },
+        PressOK);
     QVERIFY(showing.Shown && secondShown);
     QCOMPARE(firstAuthor, QString("First"));
     QCOMPARE(secondAuthor, QString("Second"));
@@ -376,9 +410,9 @@ void tst_AboutDialog::tilePaintFailureReachesTheOwner()
     // where the program connects its error box.
     TAboutDialog dialog;
     QSignalSpy failures(&dialog, &TAboutDialog::PaintFailed);
-    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
-        emit form->wiaTile1->PaintFailed(QStringLiteral("Out of system resources"));
-    }, PressOK);
+    const TShowing showing = ExecuteWith(
+        dialog, [&](TAboutForm* form) { emit form->wiaTile1->PaintFailed(QStringLiteral("Out of system resources")); },
+        PressOK);
     QVERIFY(showing.Shown);
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("Out of system resources"));
@@ -390,19 +424,22 @@ void tst_AboutDialog::onlyOKTakesFocus()
     QWidget* focused = nullptr;
     QStringList focusable;
     bool isDefault = false;
-    ExecuteWith(dialog, [&](TAboutForm* form) {
-        // On a real display the focus arrives when the box is activated.
-        if (!QTest::qWaitForWindowActive(form))
-            return;
-        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-        focused = QApplication::focusWidget();
-        for (QWidget* child : form->findChildren<QWidget*>())
-            if (child->focusPolicy() != Qt::NoFocus)
-                focusable << child->objectName();
-        isDefault = form->OKBtn->isDefault();
-        if (focused != form->OKBtn)
-            focused = nullptr;
-    }, PressOK);
+    ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            // On a real display the focus arrives when the box is activated.
+            if (!QTest::qWaitForWindowActive(form))
+                return;
+            QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+            focused = QApplication::focusWidget();
+            for (QWidget* child : form->findChildren<QWidget*>())
+                if (child->focusPolicy() != Qt::NoFocus)
+                    focusable << child->objectName();
+            isDefault = form->OKBtn->isDefault();
+            if (focused != form->OKBtn)
+                focused = nullptr;
+        },
+        PressOK);
     QVERIFY(focused != nullptr);
     QCOMPARE(focusable, QStringList({"OKBtn"}));
     QVERIFY(isDefault);
@@ -429,10 +466,13 @@ void tst_AboutDialog::dialogOfTheOwnersWindow()
     TAboutDialog dialog(ownedByAWidget ? static_cast<QObject*>(control) : nullptr);
     QWidget* parent = nullptr;
     QWindow* transientParent = nullptr;
-    const TShowing showing = ExecuteWith(dialog, [&](TAboutForm* form) {
-        parent = form->parentWidget();
-        transientParent = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
-    }, PressOK);
+    const TShowing showing = ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            parent = form->parentWidget();
+            transientParent = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
+        },
+        PressOK);
     QVERIFY(showing.Shown);
     QCOMPARE(parent, &window);
     QCOMPARE(transientParent, window.windowHandle());
@@ -455,19 +495,22 @@ void tst_AboutDialog::windowManagerHints()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     TAboutDialog dialog(&window);
     QString transient, motif, allowed;
-    ExecuteWith(dialog, [&](TAboutForm* form) {
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        QTRY_VERIFY(form->frameGeometry() != form->geometry());
-        auto property = [&](const char* name) {
-            QProcess run;
-            run.start(xprop, {QStringLiteral("-id"), QString::number(form->winId()), QString::fromLatin1(name)});
-            run.waitForFinished(5000);
-            return QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed();
-        };
-        transient = property("WM_TRANSIENT_FOR");
-        motif = property("_MOTIF_WM_HINTS");
-        allowed = property("_NET_WM_ALLOWED_ACTIONS");
-    }, PressOK);
+    ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QTRY_VERIFY(form->frameGeometry() != form->geometry());
+            auto property = [&](const char* name) {
+                QProcess run;
+                run.start(xprop, {QStringLiteral("-id"), QString::number(form->winId()), QString::fromLatin1(name)});
+                run.waitForFinished(5000);
+                return QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed();
+            };
+            transient = property("WM_TRANSIENT_FOR");
+            motif = property("_MOTIF_WM_HINTS");
+            allowed = property("_NET_WM_ALLOWED_ACTIONS");
+        },
+        PressOK);
     QVERIFY2(transient.endsWith(QStringLiteral("0x") + QString::number(window.winId(), 16)), qPrintable(transient));
     // flags, functions, decorations, ...: the functions are given and hold
     // none of minimise (8), maximise (16) and close (32).
@@ -497,19 +540,22 @@ void tst_AboutDialog::minimisedWithItsOwner()
     TAboutDialog dialog(&window);
     bool ownerMinimised = false;
     bool boxBack = false;
-    ExecuteWith(dialog, [&](TAboutForm* form) {
-        // A window manager ignores a minimise request for a window it has
-        // not taken over yet, and a sanitizer build is slow: wait until the
-        // box is active, and give the manager time.
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        QVERIFY(QTest::qWaitForWindowActive(form, 15000));
-        form->showMinimized();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 15000);
-        ownerMinimised = true;
-        window.showNormal();
-        QTRY_VERIFY_WITH_TIMEOUT(!form->isMinimized() && form->windowHandle()->isExposed(), 15000);
-        boxBack = true;
-    }, PressOK);
+    ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            // A window manager ignores a minimise request for a window it has
+            // not taken over yet, and a sanitizer build is slow: wait until the
+            // box is active, and give the manager time.
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY(QTest::qWaitForWindowActive(form, 15000));
+            form->showMinimized();
+            QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 15000);
+            ownerMinimised = true;
+            window.showNormal();
+            QTRY_VERIFY_WITH_TIMEOUT(!form->isMinimized() && form->windowHandle()->isExposed(), 15000);
+            boxBack = true;
+        },
+        PressOK);
     QVERIFY(ownerMinimised);
     QVERIFY(boxBack);
 }
@@ -571,9 +617,9 @@ void tst_AboutDialog::windowFrame()
     for (QObject* child : form.children())
         if (child->isWidgetType())
             order << child->objectName();
-    QCOMPARE(order, QStringList({"wiaTile1", "LogoIcon", "lblProductName", "lblVersion", "Bevel2", "Bevel3",
-                                 "Bevel1", "Label3", "lblAuthor", "Label5", "Label6", "urlEmail", "urlWebsite",
-                                 "Bevel4", "Image1", "lblComments", "OKBtn"}));
+    QCOMPARE(order,
+        QStringList({"wiaTile1", "LogoIcon", "lblProductName", "lblVersion", "Bevel2", "Bevel3", "Bevel1", "Label3",
+            "lblAuthor", "Label5", "Label6", "urlEmail", "urlWebsite", "Bevel4", "Image1", "lblComments", "OKBtn"}));
     QCOMPARE(form.Bevel2->Shape(), TBevel::bsTopLine);
     QCOMPARE(form.Bevel3->Shape(), TBevel::bsTopLine);
     QCOMPARE(form.Bevel1->Shape(), TBevel::bsLeftLine);
@@ -598,11 +644,12 @@ void tst_AboutDialog::windowFrame()
         };
         if (HasWindowManager())
             QTRY_VERIFY(shown->frameGeometry() != shown->geometry());
-        QTRY_VERIFY2(centred(), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
-                                                .arg(shown->frameGeometry().x())
-                                                .arg(shown->frameGeometry().y())
-                                                .arg(shown->frameGeometry().width())
-                                                .arg(shown->frameGeometry().height())));
+        QTRY_VERIFY2(centred(),
+            qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                           .arg(shown->frameGeometry().x())
+                           .arg(shown->frameGeometry().y())
+                           .arg(shown->frameGeometry().width())
+                           .arg(shown->frameGeometry().height())));
         shown->hide();
     }
     for (QLabel* label : form.findChildren<QLabel*>())
@@ -616,14 +663,17 @@ void tst_AboutDialog::labelsFollowCaptions()
     dialog.SetProductName("G");
     QSize author, hint, name, nameHint, logo;
     bool logoShown = false;
-    ExecuteWith(dialog, [&](TAboutForm* form) {
-        author = form->lblAuthor->size();
-        hint = form->lblAuthor->sizeHint();
-        name = form->lblProductName->size();
-        nameHint = form->lblProductName->sizeHint();
-        logoShown = !form->LogoIcon->pixmap().isNull();
-        logo = form->LogoIcon->size();
-    }, PressOK);
+    ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            author = form->lblAuthor->size();
+            hint = form->lblAuthor->sizeHint();
+            name = form->lblProductName->size();
+            nameHint = form->lblProductName->sizeHint();
+            logoShown = !form->LogoIcon->pixmap().isNull();
+            logo = form->LogoIcon->size();
+        },
+        PressOK);
     QCOMPARE(author, hint);
     QVERIFY(author.width() > 41);
     QCOMPARE(name, nameHint);
@@ -640,10 +690,13 @@ void tst_AboutDialog::longCommentIsCut()
     dialog.SetComment(comment);
     QSize size;
     int needed = 0;
-    ExecuteWith(dialog, [&](TAboutForm* form) {
-        size = form->lblComments->size();
-        needed = form->lblComments->heightForWidth(size.width());
-    }, PressOK);
+    ExecuteWith(
+        dialog,
+        [&](TAboutForm* form) {
+            size = form->lblComments->size();
+            needed = form->lblComments->heightForWidth(size.width());
+        },
+        PressOK);
     QCOMPARE(size, QSize(289, 89));
     QVERIFY(needed > 89);
 }
@@ -762,12 +815,12 @@ void tst_AboutDialog::mainIcon()
     const QByteArray ico = ResourceBytes(GlyphcutResources::IconFile);
     QVERIFY(ico.size() > 22 + 40);
     QCOMPARE(Le16(ico, 0), 0u);
-    QCOMPARE(Le16(ico, 2), 1u);   // an icon
-    QCOMPARE(Le16(ico, 4), 1u);   // one image
+    QCOMPARE(Le16(ico, 2), 1u); // an icon
+    QCOMPARE(Le16(ico, 4), 1u); // one image
     QCOMPARE(int(std::uint8_t(ico[6])), 32);
     QCOMPARE(int(std::uint8_t(ico[7])), 32);
     QCOMPARE(int(std::uint8_t(ico[8])), 16);
-    QCOMPARE(Le16(ico, 12), 4u);  // bits per pixel
+    QCOMPARE(Le16(ico, 12), 4u); // bits per pixel
     QCOMPARE(Le16(ico, 22 + 14), 4u);
 
     const QImage image = QImage::fromData(ico, "ICO");

@@ -320,8 +320,8 @@ void TImageAspectTest::repaintRequests()
     else if (change == "resize bitmap")
         fixture.View->Picture().Bitmap().SetSize(50, 30);
     else if (change == "draw")
-        QVERIFY(BitBlt(fixture.View->Picture().Bitmap().Canvas()->Handle(), 0, 0, 2, 2, other.Bitmap().Canvas()->Handle(),
-                       0, 0, SRCCOPY));
+        QVERIFY(BitBlt(fixture.View->Picture().Bitmap().Canvas()->Handle(), 0, 0, 2, 2,
+            other.Bitmap().Canvas()->Handle(), 0, 0, SRCCOPY));
     else if (change == "empty")
         fixture.View->Picture().SetGraphic(nullptr);
     else if (change == "center")

@@ -257,7 +257,8 @@ void TMemoTest::selectLines_data()
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("caretLine");
 
-    QTest::newRow("a block in the middle, first line at the top") << 500 << 100 << 3 << "line 100\nline 101\nline 102" << 102;
+    QTest::newRow("a block in the middle, first line at the top")
+        << 500 << 100 << 3 << "line 100\nline 101\nline 102" << 102;
     QTest::newRow("one line") << 500 << 7 << 1 << "line 7" << 7;
     QTest::newRow("past the end: up to the last line") << 500 << 498 << 5 << "line 498\nline 499" << 499;
     QTest::newRow("no text") << 0 << 5 << 3 << "" << 0;
@@ -296,8 +297,9 @@ void TMemoTest::wrapsLongLines_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("hasBlanks");
-    QTest::newRow("path after blanks") << QStringLiteral("# Converted from /home/someone/fonts/and/a/long/folder/name/"
-                                                         "that/goes/on/and/on/unicode-plane-16x16.bmp")
+    QTest::newRow("path after blanks") << QStringLiteral(
+        "# Converted from /home/someone/fonts/and/a/long/folder/name/"
+        "that/goes/on/and/on/unicode-plane-16x16.bmp")
                                        << true;
     QTest::newRow("words") << QString::fromStdString(Repeat("0101 1100 ", 30)) << true;
     QTest::newRow("one word") << QString::fromStdString(Repeat("0110", 80)) << false;
@@ -423,8 +425,8 @@ void TMemoTest::clickOnWrappedRow()
     QCOMPARE(memo.CaretLine(), 0);
     QCOMPARE(memo.CaretColumn(), starts[1]);
     // Below the wrapped line's rows: the next text line.
-    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {},
-        QPoint(1, 2 + int(starts.size()) * lineHeight + lineHeight / 2));
+    QTest::mouseClick(
+        memo.viewport(), Qt::LeftButton, {}, QPoint(1, 2 + int(starts.size()) * lineHeight + lineHeight / 2));
     QCOMPARE(memo.CaretLine(), 1);
     QCOMPARE(memo.CaretColumn(), 0);
 }

@@ -108,7 +108,8 @@ void TQtAdaptersTest::oneBitRules()
         bitmap.SetPixel(x, 0, x % 2 ? clWhite : clBlack);
         bitmap.SetPixel(x, 1, x % 2 ? clBlack : clWhite);
     }
-    const TOneBitColours rule = fromPalette ? TOneBitColours::Palette() : TOneBitColours::Device(RGB(0, 128, 0), clBtnFace);
+    const TOneBitColours rule
+        = fromPalette ? TOneBitColours::Palette() : TOneBitColours::Device(RGB(0, 128, 0), clBtnFace);
     const QImage image = ToRgbImage(bitmap, rule);
     for (int x = 0; x < 11; ++x) {
         QCOMPARE(image.pixelColor(x, 0), x % 2 ? one : zero);

@@ -134,7 +134,10 @@ void TSheetViewTest::pixelsAreSharpSquares()
                 for (int sx = r.left(); sx <= r.right(); ++sx)
                     if (shot.pixel(sx, sy) != expected(x, y))
                         QFAIL(qPrintable(QStringLiteral("pixel %1, %2 at %3, %4: %5 instead of %6")
-                                             .arg(x).arg(y).arg(sx).arg(sy)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(sx)
+                                             .arg(sy)
                                              .arg(shot.pixel(sx, sy), 0, 16)
                                              .arg(expected(x, y), 0, 16)));
             QPoint back;
@@ -223,7 +226,8 @@ void TSheetViewTest::markedCell()
         view.ShowCell(cell.x(), cell.y());
         const QRect first = view.ViewRectOf(QPoint(cell.x() * 7, cell.y() * 5));
         const QRect last = view.ViewRectOf(QPoint(cell.x() * 7 + 6, cell.y() * 5 + 4));
-        QVERIFY2(view.viewport()->rect().contains(first.united(last)), qPrintable(QStringLiteral("cell %1, %2").arg(cell.x()).arg(cell.y())));
+        QVERIFY2(view.viewport()->rect().contains(first.united(last)),
+            qPrintable(QStringLiteral("cell %1, %2").arg(cell.x()).arg(cell.y())));
     }
 }
 

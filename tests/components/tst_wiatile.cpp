@@ -13,8 +13,8 @@
 #include "TSysColors.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QPainter>
@@ -240,46 +240,51 @@ void TestWiaTile::derivedBitmaps_data()
     // the second.
     const quint32 T = Letter('T') | clPaletteRelative;
     const QString picture = "RTGT/TBWK/KTRT";
-    QTest::newRow("normal") << int(tmNormal) << T << picture << int(pf24bit) << picture << "KKKK/KKWK/KKKK"
-                            << true << QString();
+    QTest::newRow("normal") << int(tmNormal) << T << picture << int(pf24bit) << picture << "KKKK/KKWK/KKKK" << true
+                            << QString();
     QTest::newRow("transparent") << int(tmTransparent) << T << picture << int(pf24bit) << "RKGK/KBWK/KKRK"
                                  << "KWKW/WKKK/KWKW" << true << QString();
     QTest::newRow("faded") << int(tmFaded) << T << picture << int(pf24bit) << "NANA/ANNN/NANA"
                            << "KWKW/WKKK/KWKW" << false << QString();
-    QTest::newRow("transparent, colour absent") << int(tmTransparent) << quint32(Letter('Y')) << picture
-                                                << int(pf24bit) << picture << "KKKK/KKKK/KKKK" << true << QString();
-    QTest::newRow("faded, colour absent") << int(tmFaded) << quint32(Letter('Y')) << picture << int(pf24bit)
-                                          << "NNNN/NNNN/NNNN" << "KKKK/KKKK/KKKK" << false << QString();
-    QTest::newRow("transparent, system colour") << int(tmTransparent) << quint32(clBtnHighlight) << picture
-                                                << int(pf24bit) << "RTGT/TBKK/KTRT" << "KKKK/KKWK/KKKK" << true << QString();
-    QTest::newRow("transparent, 32-bit") << int(tmTransparent) << T << picture << int(pf32bit)
-                                         << "RKGK/KBWK/KKRK" << "KWKW/WKKK/KWKW" << true << QString();
-    QTest::newRow("transparent, palette picture") << int(tmTransparent) << quint32(Letter('Y')) << "RYGY/YBWK"
-                                                  << int(pf8bit) << "RKGK/KBWK" << "KWKW/WKKK" << true << QString();
-    QTest::newRow("transparent, one bit, white") << int(tmTransparent) << quint32(clWhite | clPaletteRelative)
-                                                 << "WKKW/KWWK" << int(pf1bit) << "KKKK/KKKK" << "WKKW/KWWK"
-                                                 << true << QString();
-    QTest::newRow("transparent, one bit, black") << int(tmTransparent) << quint32(clBlack) << "WKKW/KWWK"
-                                                 << int(pf1bit) << "WKKW/KWWK" << "KWWK/WKKW" << true << QString();
+    QTest::newRow("transparent, colour absent") << int(tmTransparent) << quint32(Letter('Y')) << picture << int(pf24bit)
+                                                << picture << "KKKK/KKKK/KKKK" << true << QString();
+    QTest::newRow("faded, colour absent")
+        << int(tmFaded) << quint32(Letter('Y')) << picture << int(pf24bit) << "NNNN/NNNN/NNNN"
+        << "KKKK/KKKK/KKKK" << false << QString();
+    QTest::newRow("transparent, system colour")
+        << int(tmTransparent) << quint32(clBtnHighlight) << picture << int(pf24bit) << "RTGT/TBKK/KTRT"
+        << "KKKK/KKWK/KKKK" << true << QString();
+    QTest::newRow("transparent, 32-bit") << int(tmTransparent) << T << picture << int(pf32bit) << "RKGK/KBWK/KKRK"
+                                         << "KWKW/WKKK/KWKW" << true << QString();
+    QTest::newRow("transparent, palette picture")
+        << int(tmTransparent) << quint32(Letter('Y')) << "RYGY/YBWK" << int(pf8bit) << "RKGK/KBWK"
+        << "KWKW/WKKK" << true << QString();
+    QTest::newRow("transparent, one bit, white")
+        << int(tmTransparent) << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK" << int(pf1bit) << "KKKK/KKKK"
+        << "WKKW/KWWK" << true << QString();
+    QTest::newRow("transparent, one bit, black")
+        << int(tmTransparent) << quint32(clBlack) << "WKKW/KWWK" << int(pf1bit) << "WKKW/KWWK"
+        << "KWWK/WKKW" << true << QString();
     QTest::newRow("faded, one bit") << int(tmFaded) << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK"
-                                    << int(pf1bit) << "ANNA/NAAN" << "WKKW/KWWK" << false << QString();
-    QTest::newRow("normal, one bit") << int(tmNormal) << quint32(clWhite) << "WKKW/KWWK" << int(pf1bit)
-                                     << "WKKW/KWWK" << "WKKW/KWWK" << true << QString();
-    QTest::newRow("normal, one bit, colour table") << int(tmNormal) << quint32(clWhite | clPaletteRelative)
-                                                   << "WKKW/KWWK" << int(pf1bit) << "BRRB/RBBR" << "KKKK/KKKK"
-                                                   << true << "RB";
-    QTest::newRow("transparent, one bit, colour table") << int(tmTransparent) << quint32(Letter('B'))
-                                                        << "WKKW/KWWK" << int(pf1bit) << "KRRK/RKKR"
-                                                        << "WKKW/KWWK" << true << "RB";
+                                    << int(pf1bit) << "ANNA/NAAN"
+                                    << "WKKW/KWWK" << false << QString();
+    QTest::newRow("normal, one bit") << int(tmNormal) << quint32(clWhite) << "WKKW/KWWK" << int(pf1bit) << "WKKW/KWWK"
+                                     << "WKKW/KWWK" << true << QString();
+    QTest::newRow("normal, one bit, colour table")
+        << int(tmNormal) << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK" << int(pf1bit) << "BRRB/RBBR"
+        << "KKKK/KKKK" << true << "RB";
+    QTest::newRow("transparent, one bit, colour table")
+        << int(tmTransparent) << quint32(Letter('B')) << "WKKW/KWWK" << int(pf1bit) << "KRRK/RKKR"
+        << "WKKW/KWWK" << true << "RB";
     QTest::newRow("transparent, one bit, colour table, other colour")
-        << int(tmTransparent) << quint32(Letter('R') | clPaletteRelative) << "WKKW/KWWK" << int(pf1bit)
-        << "BKKB/KBBK" << "KWWK/WKKW" << true << "RB";
-    QTest::newRow("transparent, one bit, table with white") << int(tmTransparent)
-                                                            << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK"
-                                                            << int(pf1bit) << "KGGK/GKKG" << "WKKW/KWWK" << true
-                                                            << "GW";
-    QTest::newRow("faded, one bit, colour table") << int(tmFaded) << quint32(Letter('B')) << "WKKW/KWWK"
-                                                  << int(pf1bit) << "ANNA/NAAN" << "WKKW/KWWK" << false << "RB";
+        << int(tmTransparent) << quint32(Letter('R') | clPaletteRelative) << "WKKW/KWWK" << int(pf1bit) << "BKKB/KBBK"
+        << "KWWK/WKKW" << true << "RB";
+    QTest::newRow("transparent, one bit, table with white")
+        << int(tmTransparent) << quint32(clWhite | clPaletteRelative) << "WKKW/KWWK" << int(pf1bit) << "KGGK/GKKG"
+        << "WKKW/KWWK" << true << "GW";
+    QTest::newRow("faded, one bit, colour table")
+        << int(tmFaded) << quint32(Letter('B')) << "WKKW/KWWK" << int(pf1bit) << "ANNA/NAAN"
+        << "WKKW/KWWK" << false << "RB";
 }
 
 void TestWiaTile::derivedBitmaps()
@@ -894,8 +899,9 @@ void TestWiaTile::warningBox()
     QCOMPARE(driver.ClosedByForce(), 0);
     QCOMPARE(standard, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(title, QString("Warning"));
-    QCOMPARE(text, QString("It is recommended that you use the TileMode property instead of the "
-                           "Transparent/Faded combination."));
+    QCOMPARE(text,
+        QString("It is recommended that you use the TileMode property instead of the "
+                "Transparent/Faded combination."));
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(buttons.size(), 1);
     QCOMPARE(TwiaTile::WarningCount, 1);

@@ -2,8 +2,8 @@
 
 namespace ExportFixture {
 
-TResult Run(const QString& program, const QStringList& arguments, const QByteArray& input,
-    const QString& workingDirectory)
+TResult Run(
+    const QString& program, const QStringList& arguments, const QByteArray& input, const QString& workingDirectory)
 {
     return TestSupport::RunProgram(program, arguments, input, workingDirectory);
 }
@@ -11,9 +11,10 @@ TResult Run(const QString& program, const QStringList& arguments, const QByteArr
 QByteArray GlyText(const std::vector<QStringList>& glyphs, const QByteArray& heightText)
 {
     const qsizetype height = glyphs.empty() ? 16 : glyphs.front().size();
-    QByteArray text = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
-                      "# See https://glyphcut.org for more info\r\n"
-                      "# Converted from /home/me/fixture.bmp\r\n";
+    QByteArray text
+        = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
+          "# See https://glyphcut.org for more info\r\n"
+          "# Converted from /home/me/fixture.bmp\r\n";
     text += QByteArray::number(qulonglong(glyphs.size())) + "\r\n";
     text += (heightText.isEmpty() ? QByteArray::number(height) : heightText) + "\r\n";
     for (const QStringList& glyph : glyphs) {
@@ -27,12 +28,12 @@ QByteArray GlyText(const std::vector<QStringList>& glyphs, const QByteArray& hei
 std::vector<QStringList> FixtureGlyphs()
 {
     return {
-        {"1000000001", "0100000010", "0010000100", "0001001000", "0000110000", "0001001000", "0010000100",
-            "0100000010", "1000000001"},
-        {"1111111111", "1000000000", "1000000000", "1000000000", "0000000000", "0000000000", "0000000000",
-            "0000000000", "0000000011"},
-        {"0000000000", "0000000000", "0000110000", "0000000000", "0000000000", "0000000000", "0000000000",
-            "0000000000", "1000000000"},
+        {"1000000001", "0100000010", "0010000100", "0001001000", "0000110000", "0001001000", "0010000100", "0100000010",
+            "1000000001"},
+        {"1111111111", "1000000000", "1000000000", "1000000000", "0000000000", "0000000000", "0000000000", "0000000000",
+            "0000000011"},
+        {"0000000000", "0000000000", "0000110000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000",
+            "1000000000"},
     };
 }
 
@@ -76,4 +77,4 @@ QByteArray ExpectedBytes(const QStringList& glyph, QChar ink, bool columns, bool
     return bytes;
 }
 
-}
+} // namespace ExportFixture

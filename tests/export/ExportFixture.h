@@ -37,4 +37,4 @@ std::vector<QStringList> Flipped(const std::vector<QStringList>& glyphs);
 // in bit 0.
 QByteArray ExpectedBytes(const QStringList& glyph, QChar ink, bool columns, bool lsb);
 
-}
+} // namespace ExportFixture

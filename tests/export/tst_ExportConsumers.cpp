@@ -272,7 +272,9 @@ void TExportConsumersTest::bdfFont()
     const TResult pcf = Run("bdftopcf", {"-o", FDir->filePath("fix.pcf"), bdf});
     QCOMPARE(pcf.Errors, QByteArray());
     QCOMPARE(pcf.ExitCode, 0);
-    QVERIFY(ReadAll(FDir->filePath("fix.pcf")).startsWith("\x01" "fcp"));
+    QVERIFY(ReadAll(FDir->filePath("fix.pcf"))
+                .startsWith("\x01"
+                            "fcp"));
 
     const TResult scan = Run("fc-scan", {"--format", "%{family}|%{pixelsize}|%{spacing}|%{charset}", bdf});
     QCOMPARE(scan.ExitCode, 0);

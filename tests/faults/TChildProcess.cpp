@@ -44,8 +44,8 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
         FError = "no scratch folder";
         return false;
     }
-    const std::string outName = FStandardOutputFile.isEmpty()
-        ? scratch.filePath("stdout").toStdString() : FStandardOutputFile.toStdString();
+    const std::string outName
+        = FStandardOutputFile.isEmpty() ? scratch.filePath("stdout").toStdString() : FStandardOutputFile.toStdString();
     const std::string errName = scratch.filePath("stderr").toStdString();
 
     // Everything the child needs is prepared before the fork: after it only
@@ -109,17 +109,23 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
         if (!directory.empty() && ::chdir(directory.c_str()) != 0)
             ::_exit(ExitNotStarted);
         if (limit != 0) {
-            const struct rlimit bound {limit, limit};
+            const struct rlimit bound {
+                limit, limit
+            };
             if (::setrlimit(RLIMIT_AS, &bound) != 0)
                 ::_exit(ExitNotStarted);
         }
         if (fileLimit != 0) {
-            const struct rlimit bound {fileLimit, fileLimit};
+            const struct rlimit bound {
+                fileLimit, fileLimit
+            };
             if (::setrlimit(RLIMIT_FSIZE, &bound) != 0)
                 ::_exit(ExitNotStarted);
         }
         // A signal test must not leave a core file in the working folder.
-        const struct rlimit noCore {0, 0};
+        const struct rlimit noCore {
+            0, 0
+        };
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0))
             ::_exit(ExitNotStarted);
@@ -132,7 +138,7 @@ bool TChildProcess::Run(const QStringList& arguments, int timeoutMs)
     // Polls, so that a hanging child is killed at the timeout.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage { };
     bool timedOut = false;
     for (;;) {
         const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);

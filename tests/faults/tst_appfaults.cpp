@@ -3,6 +3,7 @@
 // read, are cut short or claim a giant picture. Every failure shows its box,
 // nothing already on the disk or on the screen is lost.
 #include "FaultFiles.h"
+#include "ImageAspect.h"
 #include "PlatformMessages.h"
 #include "SanitizerBuild.h"
 #include "SysUtils.h"
@@ -13,7 +14,6 @@
 #include "TScratchMount.h"
 #include "TestFiles.h"
 #include "fmFont.h"
-#include "ImageAspect.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,8 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,7 +48,7 @@ QString Box(const char* message, const QString& path = QString())
 
 std::uint64_t PeakResidentBytes()
 {
-    struct rusage usage {};
+    struct rusage usage { };
     ::getrusage(RUSAGE_SELF, &usage);
     return std::uint64_t(usage.ru_maxrss) * 1024;
 }
@@ -71,7 +71,7 @@ public:
     TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
 
 private:
-    struct rlimit FEarlier {};
+    struct rlimit FEarlier { };
 };
 
 } // namespace
@@ -112,8 +112,9 @@ void TAppFaults::initTestCase()
 {
     QVERIFY(FScratch.isValid());
     // "nobody" has to reach the files of the load cases.
-    QVERIFY(QFile::setPermissions(FScratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-        | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(FScratch.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+            | QFile::ExeGroup));
 }
 
 void TAppFaults::init()
@@ -188,8 +189,10 @@ void TAppFaults::saveWhereNoFileCanBeMade_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("name");
-    QTest::newRow("folder missing") << "" << "missing/font.gly";
-    QTest::newRow("read-only file system") << "read-only mount" << "readonly/font.gly";
+    QTest::newRow("folder missing") << ""
+                                    << "missing/font.gly";
+    QTest::newRow("read-only file system") << "read-only mount"
+                                           << "readonly/font.gly";
 }
 
 void TAppFaults::saveWhereNoFileCanBeMade()
@@ -218,11 +221,16 @@ void TAppFaults::saveTargets_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("box");
-    QTest::newRow("a named pipe stays a pipe") << "pipe" << "";
-    QTest::newRow("a device stays a device") << "device" << "";
-    QTest::newRow("a read-only file is refused") << "read-only" << "create";
-    QTest::newRow("a writable file in a locked folder is written in place") << "locked folder" << "";
-    QTest::newRow("a dangling link makes its file") << "dangling" << "";
+    QTest::newRow("a named pipe stays a pipe") << "pipe"
+                                               << "";
+    QTest::newRow("a device stays a device") << "device"
+                                             << "";
+    QTest::newRow("a read-only file is refused") << "read-only"
+                                                 << "create";
+    QTest::newRow("a writable file in a locked folder is written in place") << "locked folder"
+                                                                            << "";
+    QTest::newRow("a dangling link makes its file") << "dangling"
+                                                    << "";
 }
 
 // Save Font Data by the writer's rule: only a plain file of the user is
@@ -258,7 +266,7 @@ void TAppFaults::saveTargets()
         written = folder + "/made.gly";
         QVERIFY(QFile::link("made.gly", target));
     }
-    struct stat before {};
+    struct stat before { };
     ::stat(QFile::encodeName(written).constData(), &before);
 
     // Held open for reading and writing, the pipe lets the save open it at
@@ -282,7 +290,7 @@ void TAppFaults::saveTargets()
     }
 
     const QByteArray text = window.FontDataBytes();
-    struct stat after {};
+    struct stat after { };
     ::lstat(QFile::encodeName(written).constData(), &after);
     if (box == "create") {
         QCOMPARE(FBoxes, QStringList{Box(PlatformMessages::SFCreateError, target)});

@@ -62,7 +62,10 @@ constexpr uid_t NobodyId = 65534;
 
 bool HasHiddenFile(const QString& folder)
 {
-    return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("^\\.")).isEmpty();
+    return !QDir(folder)
+                .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                .filter(QRegularExpression("^\\."))
+                .isEmpty();
 }
 
 } // namespace
@@ -118,8 +121,9 @@ void TCliFaults::initTestCase()
     QVERIFY2(QFileInfo(FProgram).isExecutable(), qPrintable(FProgram));
     QVERIFY(FScratch.isValid());
     // The unprivileged runs need to reach the scratch files.
-    QVERIFY(QFile::setPermissions(FScratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-        | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(FScratch.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+            | QFile::ExeGroup));
 }
 
 // No case may leave a temporary file anywhere in the scratch folder.
@@ -189,10 +193,14 @@ void TCliFaults::cannotCreate_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("output");
-    QTest::newRow("folder missing, relative name") << "" << "missing/font.gly";
-    QTest::newRow("read-only file system") << "read-only mount" << "readonly/font.gly";
-    QTest::newRow("folder without write permission") << "locked folder" << "locked/font.gly";
-    QTest::newRow("a read-only file (mode 444)") << "read-only file" << "read-only.gly";
+    QTest::newRow("folder missing, relative name") << ""
+                                                   << "missing/font.gly";
+    QTest::newRow("read-only file system") << "read-only mount"
+                                           << "readonly/font.gly";
+    QTest::newRow("folder without write permission") << "locked folder"
+                                                     << "locked/font.gly";
+    QTest::newRow("a read-only file (mode 444)") << "read-only file"
+                                                 << "read-only.gly";
 }
 
 // No file can be made there: the full path is named, nothing is written.
@@ -210,8 +218,9 @@ void TCliFaults::cannotCreate()
     } else if (setup == "locked folder") {
         const QString locked = scratch + "/locked";
         QVERIFY(QDir(scratch).mkpath("locked"));
-        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(QFile::setPermissions(locked,
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                | QFile::ExeGroup));
         // root writes anywhere; the run drops to "nobody" for this case.
         child.SetDropPrivileges(true);
     } else if (setup == "read-only file") {
@@ -260,7 +269,7 @@ void TCliFaults::writtenInPlace()
     } else {
         QCOMPARE(::link(native.constData(), QFile::encodeName(folder + "/second.gly").constData()), 0);
     }
-    struct stat before {};
+    struct stat before { };
     QCOMPARE(::stat(native.constData(), &before), 0);
 
     QVERIFY2(child.Run({"-o", target, SampleSheet}), qPrintable(child.Error()));
@@ -268,7 +277,7 @@ void TCliFaults::writtenInPlace()
         QSKIP("cannot run the program as the unprivileged user \"nobody\" from here");
     QCOMPARE(child.StandardError(), QByteArray());
     QCOMPARE(child.ExitCode(), 0);
-    struct stat after {};
+    struct stat after { };
     QCOMPARE(::stat(native.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_uid, before.st_uid);

@@ -23,11 +23,11 @@ unsigned Noise(unsigned glyph, unsigned x, unsigned y, unsigned n)
     return h % n;
 }
 
-std::unique_ptr<TPicture> Cells(int across, int down, int width, int height, const TCellColour& colour,
-    int marginRight, int marginBelow)
+std::unique_ptr<TPicture> Cells(
+    int across, int down, int width, int height, const TCellColour& colour, int marginRight, int marginBelow)
 {
-    return SheetFixtures::TrueColour(across * width + marginRight, down * height + marginBelow, pf24bit,
-        [=](int x, int y) {
+    return SheetFixtures::TrueColour(
+        across * width + marginRight, down * height + marginBelow, pf24bit, [=](int x, int y) {
             const int column = x / width;
             const int row = y / height;
             if (column >= across || row >= down)
@@ -38,9 +38,8 @@ std::unique_ptr<TPicture> Cells(int across, int down, int width, int height, con
 
 std::unique_ptr<TPicture> MonoCells(int across, int down, int width, int height, const TCellInk& ink)
 {
-    return SheetFixtures::Indexed(across * width, down * height, pf1bit, {clBlack, clWhite}, [=](int x, int y) {
-        return ink((x / width) * down + y / height, x % width, y % height) ? 1u : 0u;
-    });
+    return SheetFixtures::Indexed(across * width, down * height, pf1bit, {clBlack, clWhite},
+        [=](int x, int y) { return ink((x / width) * down + y / height, x % width, y % height) ? 1u : 0u; });
 }
 
-}
+} // namespace GlyphSheets

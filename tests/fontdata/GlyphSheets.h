@@ -21,11 +21,11 @@ unsigned Noise(unsigned glyph, unsigned x, unsigned y, unsigned n);
 // the conversion numbers them; colour(k, x, y) inside cell k. Pixels outside
 // the cells (margin right and below) are black.
 using TCellColour = std::function<TColor(int glyph, int x, int y)>;
-std::unique_ptr<TPicture> Cells(int across, int down, int width, int height, const TCellColour& colour,
-    int marginRight = 0, int marginBelow = 0);
+std::unique_ptr<TPicture> Cells(
+    int across, int down, int width, int height, const TCellColour& colour, int marginRight = 0, int marginBelow = 0);
 
 // The same as a one-bit sheet (black and white palette): true is white.
 using TCellInk = std::function<bool(int glyph, int x, int y)>;
 std::unique_ptr<TPicture> MonoCells(int across, int down, int width, int height, const TCellInk& ink);
 
-}
+} // namespace GlyphSheets

@@ -24,8 +24,8 @@ std::unique_ptr<TPicture> TrueColour(int width, int height, TPixelFormat format,
     return picture;
 }
 
-std::unique_ptr<TPicture> Indexed(int width, int height, TPixelFormat format,
-    const std::vector<TColor>& palette, const TIndexAt& index)
+std::unique_ptr<TPicture> Indexed(
+    int width, int height, TPixelFormat format, const std::vector<TColor>& palette, const TIndexAt& index)
 {
     auto picture = std::make_unique<TPicture>();
     TBitmap& bitmap = picture->Bitmap();
@@ -52,8 +52,8 @@ std::vector<std::string> Header(const std::string& source, const std::string& gl
         "# Converted from " + source, glyphs, height};
 }
 
-std::vector<std::string> Reference(const TPicture* picture, int cellWidth, int cellHeight,
-    const std::string& source, const std::string& heightText)
+std::vector<std::string> Reference(
+    const TPicture* picture, int cellWidth, int cellHeight, const std::string& source, const std::string& heightText)
 {
     const TBitmap* bitmap = picture ? picture->AsBitmap() : nullptr;
     const int width = bitmap ? bitmap->Width() : 0;
@@ -92,4 +92,4 @@ std::unique_ptr<TPicture> SampleSheet()
     return picture;
 }
 
-}
+} // namespace SheetFixtures

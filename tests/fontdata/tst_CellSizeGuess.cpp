@@ -77,42 +77,43 @@ void TCellSizeGuessTest::guess_data()
         << Maker([] { return MonoCells(20, 8, 6, 8, DotMatrixInk); }) << 6 << 8 << QString();
     QTest::newRow("grid of separator lines")
         << Maker([] { return Cells(16, 6, 9, 17, RuledColour); }) << 9 << 17 << QString();
-    QTest::newRow("black ink on white")
-        << Maker([] { return MonoCells(16, 6, 8, 16, [](int k, int x, int y) { return !SampleInk(32 + k, x, y); }); })
-        << 8 << 16 << QString();
+    QTest::newRow("black ink on white") << Maker([] {
+        return MonoCells(16, 6, 8, 16, [](int k, int x, int y) { return !SampleInk(32 + k, x, y); });
+    }) << 8 << 16 << QString();
     QTest::newRow("strip one glyph high")
         << Maker([] { return MonoCells(40, 1, 8, 16, [](int k, int x, int y) { return SampleInk(33 + k, x, y); }); })
         << 8 << 16 << QString();
-    QTest::newRow("ignored strip right and below")
-        << Maker([] { return Cells(12, 6, 8, 16, [](int k, int x, int y) { return SampleInk(33 + k, x, y) ? clWhite : clBlack; }, 5, 3); })
-        << 8 << 16 << QString();
+    QTest::newRow("ignored strip right and below") << Maker([] {
+        return Cells(
+            12, 6, 8, 16, [](int k, int x, int y) { return SampleInk(33 + k, x, y) ? clWhite : clBlack; }, 5, 3);
+    }) << 8 << 16 << QString();
 
-    QTest::newRow("JPEG round trip: noise on ink and background")
-        << Maker([] { return Cells(16, 6, 8, 16, [](int k, int x, int y) {
-               const unsigned n = Noise(unsigned(k), unsigned(x), unsigned(y), 24);
-               return SampleInk(32 + k, x, y) ? RGB(231 + n, 240 - n, 235) : RGB(n, n / 2, 20 - n % 20);
-           }); })
-        << 8 << 16 << QString();
+    QTest::newRow("JPEG round trip: noise on ink and background") << Maker([] {
+        return Cells(16, 6, 8, 16, [](int k, int x, int y) {
+            const unsigned n = Noise(unsigned(k), unsigned(x), unsigned(y), 24);
+            return SampleInk(32 + k, x, y) ? RGB(231 + n, 240 - n, 235) : RGB(n, n / 2, 20 - n % 20);
+        });
+    }) << 8 << 16 << QString();
     // Known wrong: two narrow glyphs side by side in every cell look like
     // cells of half the width.
-    QTest::newRow("wrong: two glyphs per 16 x 16 cell are taken for 8 x 16 cells")
-        << Maker([] { return MonoCells(16, 6, 16, 16, [](int k, int x, int y) { return SampleInk(33 + (2 * k + x / 8) % 94, x % 8, y); }); })
-        << 8 << 16 << QString();
+    QTest::newRow("wrong: two glyphs per 16 x 16 cell are taken for 8 x 16 cells") << Maker([] {
+        return MonoCells(
+            16, 6, 16, 16, [](int k, int x, int y) { return SampleInk(33 + (2 * k + x / 8) % 94, x % 8, y); });
+    }) << 8 << 16 << QString();
 
     QTest::newRow("wrong: two rows of 16 x 16 glyphs are taken for one row of 16 x 32 cells")
         << Maker([] { return MonoCells(16, 2, 16, 16, UnifontInk); }) << 16 << 32 << QString();
     QTest::newRow("two cell rows are too few to tell the height")
         << Maker([] { return MonoCells(16, 2, 8, 16, [](int k, int x, int y) { return SampleInk(33 + k, x, y); }); })
         << 0 << 0 << QStringLiteral("height");
-    QTest::newRow("blank picture")
-        << Maker([] { return MonoCells(8, 8, 8, 16, [](int, int, int) { return false; }); }) << 0 << 0
-        << QStringLiteral("no ink");
-    QTest::newRow("one glyph alone")
-        << Maker([] { return MonoCells(1, 1, 64, 64, [](int, int x, int y) { return x > 20 && x < 40 && y > 10; }); })
-        << 0 << 0 << QStringLiteral("repeats");
-    QTest::newRow("random dots everywhere")
-        << Maker([] { return MonoCells(1, 1, 256, 256, [](int, int x, int y) { return Noise(7, unsigned(x), unsigned(y), 2) == 0; }); })
-        << 0 << 0 << QStringLiteral("repeats");
+    QTest::newRow("blank picture") << Maker([] { return MonoCells(8, 8, 8, 16, [](int, int, int) { return false; }); })
+                                   << 0 << 0 << QStringLiteral("no ink");
+    QTest::newRow("one glyph alone") << Maker([] {
+        return MonoCells(1, 1, 64, 64, [](int, int x, int y) { return x > 20 && x < 40 && y > 10; });
+    }) << 0 << 0 << QStringLiteral("repeats");
+    QTest::newRow("random dots everywhere") << Maker([] {
+        return MonoCells(1, 1, 256, 256, [](int, int x, int y) { return Noise(7, unsigned(x), unsigned(y), 2) == 0; });
+    }) << 0 << 0 << QStringLiteral("repeats");
     QTest::newRow("empty picture") << Maker([] { return std::make_unique<TPicture>(); }) << 0 << 0
                                    << QStringLiteral("empty");
 }

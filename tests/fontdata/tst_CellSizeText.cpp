@@ -85,7 +85,8 @@ void TCellSizeTextTest::integerRules()
     }
 
     // The same text as X Size, then as Y Size, of a 24 x 24 picture.
-    const auto picture = SheetFixtures::TrueColour(24, 24, pf24bit, [](int x, int y) { return (x ^ y) & 1 ? clWhite : clBlack; });
+    const auto picture
+        = SheetFixtures::TrueColour(24, 24, pf24bit, [](int x, int y) { return (x ^ y) & 1 ? clWhite : clBlack; });
     for (const bool asX : {true, false}) {
         TRecordingHost host;
         host.CurrentPicture = picture.get();

@@ -57,8 +57,8 @@ std::vector<std::string> WithoutCount(std::vector<std::string> lines)
 // The text of a run cancelled after rowsKept pixel rows of cells, from the
 // complete text: no count, the rows and the empty line after each whole
 // glyph, then the cancel line.
-std::vector<std::string> Cancelled(const std::vector<std::string>& complete, const std::string& source, int cellHeight,
-    int rowsKept)
+std::vector<std::string> Cancelled(
+    const std::vector<std::string>& complete, const std::string& source, int cellHeight, int rowsKept)
 {
     std::vector<std::string> expected = WithoutCount(Header(source, "", ""));
     for (int row = 0, line = 5; row < rowsKept; ++row) {
@@ -99,8 +99,8 @@ void TFontConverterTest::edgeCases_data()
     QTest::addColumn<QStringList>("expected");
 
     const std::string src = "/fonts/sheet.bmp";
-    auto add = [&](const char* name, TPictureMaker picture, const char* x, const char* y,
-                   const std::string& source, const std::vector<std::string>& expected) {
+    auto add = [&](const char* name, TPictureMaker picture, const char* x, const char* y, const std::string& source,
+                   const std::vector<std::string>& expected) {
         QTest::newRow(name) << picture << QString(x) << QString(y) << QString::fromStdString(source)
                             << ToList(expected);
     };
@@ -181,8 +181,8 @@ void TFontConverterTest::edgeCases_data()
         add("line breaks in the source name", sheet, "8", "16", lines,
             Reference(TrueColour(8, 16, pf24bit, Speckle).get(), 8, 16, "/fonts/two?lines?.bmp", "16"));
     }
-    add("sizes with leading blanks, sign and hex", Maker([] { return TrueColour(40, 64, pf24bit, Speckle); }),
-        "  +8", "$10", src, Reference(TrueColour(40, 64, pf24bit, Speckle).get(), 8, 16, src, "$10"));
+    add("sizes with leading blanks, sign and hex", Maker([] { return TrueColour(40, 64, pf24bit, Speckle); }), "  +8",
+        "$10", src, Reference(TrueColour(40, 64, pf24bit, Speckle).get(), 8, 16, src, "$10"));
     {
         auto line = Maker([] {
             return TrueColour(6, 1, pf24bit, [](int x, int) {
@@ -247,8 +247,8 @@ void TFontConverterTest::edgeCases_data()
             const unsigned entries = 1u << TBitmap::BitsPerPixel(format);
             for (unsigned i = 0; i < entries; ++i)
                 palette.push_back(i % 3 == 0 ? clBlack : RGB(i, 255 - i, 0));
-            return Indexed(61, 47, format, palette,
-                [](int x, int y) { return unsigned(x * 7 + y * 13 + (x * y) % 5); });
+            return Indexed(
+                61, 47, format, palette, [](int x, int y) { return unsigned(x * 7 + y * 13 + (x * y) % 5); });
         };
         add(name.c_str(), Maker(make), "7", "5", src, Reference(make().get(), 7, 5, src, "5"));
     }
@@ -303,20 +303,29 @@ void TFontConverterTest::failures_data()
     auto narrow = Maker([] { return TrueColour(4, 32, pf24bit, Speckle); });
     const QString noChange;
 
-    QTest::newRow("X abc") << sheet << "abc" << "16" << noChange << false
-                           << "'abc' is not a valid integer value" << "kept";
-    QTest::newRow("Y abc") << sheet << "8" << "abc" << noChange << false
-                           << "'abc' is not a valid integer value" << "kept";
-    QTest::newRow("X empty") << sheet << "" << "16" << noChange << false << "'' is not a valid integer value"
+    QTest::newRow("X abc") << sheet << "abc"
+                           << "16" << noChange << false << "'abc' is not a valid integer value"
+                           << "kept";
+    QTest::newRow("Y abc") << sheet << "8"
+                           << "abc" << noChange << false << "'abc' is not a valid integer value"
+                           << "kept";
+    QTest::newRow("X empty") << sheet << ""
+                             << "16" << noChange << false << "'' is not a valid integer value"
                              << "kept";
-    QTest::newRow("X 0") << sheet << "0" << "16" << noChange << false << "Division by zero" << "header";
-    QTest::newRow("X 0, no picture") << NoPicture() << "0" << "16" << noChange << false << "Division by zero"
+    QTest::newRow("X 0") << sheet << "0"
+                         << "16" << noChange << false << "Division by zero"
+                         << "header";
+    QTest::newRow("X 0, no picture") << NoPicture() << "0"
+                                     << "16" << noChange << false << "Division by zero"
                                      << "header";
-    QTest::newRow("Y 0 with a cell column") << sheet << "8" << "0" << noChange << false << "Division by zero"
+    QTest::newRow("Y 0 with a cell column") << sheet << "8"
+                                            << "0" << noChange << false << "Division by zero"
                                             << "header";
-    QTest::newRow("Y 0 without a cell column")
-        << narrow << "8" << "0" << noChange << false << "Division by zero" << "header";
-    QTest::newRow("Y 0, no picture") << NoPicture() << "8" << "0" << noChange << false << "Division by zero"
+    QTest::newRow("Y 0 without a cell column") << narrow << "8"
+                                               << "0" << noChange << false << "Division by zero"
+                                               << "header";
+    QTest::newRow("Y 0, no picture") << NoPicture() << "8"
+                                     << "0" << noChange << false << "Division by zero"
                                      << "header";
     for (const char* text : {"-1", "65536", "65544", "$10000", "$ffffffff", "-2147483648"}) {
         const QString message = QString("'%1' is not a valid cell size: use 0 to 65535").arg(text);
@@ -327,12 +336,18 @@ void TFontConverterTest::failures_data()
     }
     for (const bool running : {false, true}) {
         const QString when = running ? "while running" : "at the end";
-        QTest::newRow(qPrintable("Y becomes abc " + when))
-            << sheet << "8" << "16" << "abc" << running << "'abc' is not a valid integer value" << "rows";
-        QTest::newRow(qPrintable("Y becomes 0 " + when))
-            << sheet << "8" << "16" << "0" << running << "Division by zero" << "rows";
+        QTest::newRow(qPrintable("Y becomes abc " + when)) << sheet << "8"
+                                                           << "16"
+                                                           << "abc" << running << "'abc' is not a valid integer value"
+                                                           << "rows";
+        QTest::newRow(qPrintable("Y becomes 0 " + when)) << sheet << "8"
+                                                         << "16"
+                                                         << "0" << running << "Division by zero"
+                                                         << "rows";
         QTest::newRow(qPrintable("Y becomes 65536 " + when))
-            << sheet << "8" << "16" << "65536" << running << "'65536' is not a valid cell size: use 0 to 65535"
+            << sheet << "8"
+            << "16"
+            << "65536" << running << "'65536' is not a valid cell size: use 0 to 65535"
             << "rows";
     }
 }
@@ -596,7 +611,10 @@ void TFontConverterTest::wholePlaneSheet()
     QCOMPARE(host.Lines.Count(), std::size_t(5 + 65536 * 17));
 
     const std::string bytes = host.Lines.Encode();
-    const std::size_t header = bytes.find("\r\n" " 16\r\n") + 7;
+    const std::size_t header = bytes.find(
+                                   "\r\n"
+                                   " 16\r\n")
+        + 7;
     QCOMPARE(bytes.size(), header + std::size_t(65536) * (16 * 18 + 2));
     for (const std::size_t glyph : {std::size_t(0), std::size_t(1), std::size_t(300), std::size_t(65535)}) {
         const std::size_t at = header + glyph * (16 * 18 + 2);

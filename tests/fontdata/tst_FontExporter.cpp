@@ -41,17 +41,28 @@ void TFontExporterTest::identifiers_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("plain") << "latin.gly" << "latin";
-    QTest::newRow("folders and the first dot") << "/a.b/c/font.v2.gly" << "font";
-    QTest::newRow("runs of other characters") << "my  font--8x16.gly" << "my_font_8x16";
-    QTest::newRow("ends trimmed") << "(bold).gly" << "bold";
-    QTest::newRow("digit first") << "8x16.gly" << "font_8x16";
-    QTest::newRow("C keyword") << "static.gly" << "font_static";
-    QTest::newRow("Pascal keyword in any case") << "Begin.gly" << "font_Begin";
-    QTest::newRow("the type the arrays use") << "uint8_t.gly" << "font_uint8_t";
-    QTest::newRow("nothing left") << "+++.gly" << "font";
-    QTest::newRow("hidden file") << ".hidden.gly" << "hidden";
-    QTest::newRow("bytes beyond ASCII") << "caf\xc3\xa9.gly" << "caf";
+    QTest::newRow("plain") << "latin.gly"
+                           << "latin";
+    QTest::newRow("folders and the first dot") << "/a.b/c/font.v2.gly"
+                                               << "font";
+    QTest::newRow("runs of other characters") << "my  font--8x16.gly"
+                                              << "my_font_8x16";
+    QTest::newRow("ends trimmed") << "(bold).gly"
+                                  << "bold";
+    QTest::newRow("digit first") << "8x16.gly"
+                                 << "font_8x16";
+    QTest::newRow("C keyword") << "static.gly"
+                               << "font_static";
+    QTest::newRow("Pascal keyword in any case") << "Begin.gly"
+                                                << "font_Begin";
+    QTest::newRow("the type the arrays use") << "uint8_t.gly"
+                                             << "font_uint8_t";
+    QTest::newRow("nothing left") << "+++.gly"
+                                  << "font";
+    QTest::newRow("hidden file") << ".hidden.gly"
+                                 << "hidden";
+    QTest::newRow("bytes beyond ASCII") << "caf\xc3\xa9.gly"
+                                        << "caf";
 }
 
 void TFontExporterTest::identifiers()
@@ -116,13 +127,12 @@ void TFontExporterTest::refusals_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("codes past the last code point")
-        << QStringList({"--first", "1114110"})
-        << "the codes of 3 glyphs from 1114110 pass the last code point, 1114111";
+    QTest::newRow("codes past the last code point") << QStringList(
+        {"--first", "1114110"}) << "the codes of 3 glyphs from 1114110 pass the last code point, 1114111";
     QTest::newRow("psf codes past the last") << QStringList({"-f", "psf", "--first", "$10FFFE"})
                                              << "the codes of 3 glyphs from 1114110 pass the last code point, 1114111";
-    QTest::newRow("ascent above the height") << QStringList({"-f", "bdf", "--ascent", "3"})
-                                             << "an ascent of 3 is more than the glyph height, 2";
+    QTest::newRow("ascent above the height")
+        << QStringList({"-f", "bdf", "--ascent", "3"}) << "an ascent of 3 is more than the glyph height, 2";
     QTest::newRow("a sheet too wide") << QStringList({"-f", "bmp", "--rows", "1"}) << "";
 }
 

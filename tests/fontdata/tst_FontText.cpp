@@ -59,27 +59,24 @@ void TFontTextTest::appendAndSet_data()
     QTest::newRow("header in one piece, rows one by one")
         << QStringList({"h1\nh2\nh3\n\n\n", "0101\n", "1111\n", "\n"}) << QStringList()
         << (header + QStringList({"0101", "1111", ""}));
-    QTest::newRow("header and rows in one piece")
-        << QStringList({"h1\nh2\nh3\n\n\n0101\n1111\n\n"}) << QStringList()
-        << (header + QStringList({"0101", "1111", ""}));
-    QTest::newRow("header line by line") << QStringList({"h1\n", "h2\n", "h3\n", "\n", "\n", "01\n"})
-                                         << QStringList() << (header + QStringList({"01"}));
+    QTest::newRow("header and rows in one piece") << QStringList({"h1\nh2\nh3\n\n\n0101\n1111\n\n"}) << QStringList()
+                                                  << (header + QStringList({"0101", "1111", ""}));
+    QTest::newRow("header line by line") << QStringList({"h1\n", "h2\n", "h3\n", "\n", "\n", "01\n"}) << QStringList()
+                                         << (header + QStringList({"01"}));
     QTest::newRow("count and height set at the end")
         << QStringList({"h1\nh2\nh3\n\n\n", "01\n11\n\n"}) << QStringList({"3=1", "4=2", "0=h1"})
         << QStringList({"h1", "h2", "h3", "1", "2", "01", "11", ""});
-    QTest::newRow("a last line without its end") << QStringList({"h1\nh2\nh3\n\n\n", "01\n11"}) << QStringList()
-                                                 << (header + QStringList({"01", "11"}));
-    QTest::newRow("a body line replaced") << QStringList({"h1\nh2\nh3\n\n\n", "aa\nbb\ncc\n"})
-                                          << QStringList({"6=longer line", "5="})
-                                          << (header + QStringList({"", "longer line", "cc"}));
+    QTest::newRow("a last line without its end")
+        << QStringList({"h1\nh2\nh3\n\n\n", "01\n11"}) << QStringList() << (header + QStringList({"01", "11"}));
+    QTest::newRow("a body line replaced")
+        << QStringList({"h1\nh2\nh3\n\n\n", "aa\nbb\ncc\n"}) << QStringList({"6=longer line", "5="})
+        << (header + QStringList({"", "longer line", "cc"}));
     QTest::newRow("an index past the end changes nothing")
-        << QStringList({"h1\nh2\nh3\n\n\n", "aa\n"}) << QStringList({"6=x", "100=y"})
-        << (header + QStringList({"aa"}));
+        << QStringList({"h1\nh2\nh3\n\n\n", "aa\n"}) << QStringList({"6=x", "100=y"}) << (header + QStringList({"aa"}));
     QTest::newRow("short header") << QStringList({"h1\nh2\n"}) << QStringList({"1=x", "4=y"})
                                   << QStringList({"h1", "x"});
     QTest::newRow("carriage returns inside lines stay")
-        << QStringList({"h1\nh2\nh3\n\n\n", "a\rb\n\r\n"}) << QStringList()
-        << (header + QStringList({"a\rb", "\r"}));
+        << QStringList({"h1\nh2\nh3\n\n\n", "a\rb\n\r\n"}) << QStringList() << (header + QStringList({"a\rb", "\r"}));
     QTest::newRow("nothing") << QStringList() << QStringList() << QStringList();
 }
 
@@ -162,7 +159,8 @@ void TFontTextTest::bigTextInPieces()
     // straddles two pieces.
     std::size_t wrong = 0;
     for (std::size_t row = 0; row < rows; ++row)
-        wrong += lines.LineBytes(5 + row) != std::string_view(body).substr(row * std::size_t(width + 1), std::size_t(width));
+        wrong += lines.LineBytes(5 + row)
+            != std::string_view(body).substr(row * std::size_t(width + 1), std::size_t(width));
     QCOMPARE(wrong, std::size_t(0));
     std::size_t ends = 0;
     for (std::size_t i = 0; i < lines.PieceCount(); ++i) {
@@ -180,7 +178,8 @@ void TFontTextTest::bigTextInPieces()
     const std::string longer(std::size_t(3) << 20, '1');
     lines.SetLine(middle, longer);
     QVERIFY(lines.LineBytes(middle) == longer);
-    QVERIFY(lines.LineBytes(middle + 1) == std::string_view(body).substr((rows / 2 + 1) * std::size_t(width + 1), std::size_t(width)));
+    QVERIFY(lines.LineBytes(middle + 1)
+        == std::string_view(body).substr((rows / 2 + 1) * std::size_t(width + 1), std::size_t(width)));
     QCOMPARE(lines.EncodedSize(), expected.size() + longer.size() - std::size_t(width));
     lines.SetLine(middle, "x");
     const std::size_t rowStart = 20 + (rows / 2) * std::size_t(width + 2);
@@ -231,10 +230,12 @@ void TFontTextTest::sameBytesAsWholeText()
 
     TFontText whole;
     TStreamed streamed;
-    TFontText stream([&](std::string_view piece) {
-        streamed.Bytes.append(piece);
-        ++streamed.Pieces;
-    }, "123", " 16");
+    TFontText stream(
+        [&](std::string_view piece) {
+            streamed.Bytes.append(piece);
+            ++streamed.Pieces;
+        },
+        "123", " 16");
     // The header, then hand-overs of `chunk` whole lines, as the run makes them.
     auto feed = [&](auto& target) {
         target.AppendLines(header);

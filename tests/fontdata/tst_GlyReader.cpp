@@ -13,9 +13,10 @@
 
 namespace {
 
-const std::string Head = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
-                         "# See https://glyphcut.org for more info\r\n"
-                         "# Converted from /home/me/a.bmp\r\n";
+const std::string Head
+    = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
+      "# See https://glyphcut.org for more info\r\n"
+      "# Converted from /home/me/a.bmp\r\n";
 
 // The glyphs back as "0"/"1" rows joined by "|", glyphs by " ".
 QString Rows(const TGlyFont& font)
@@ -66,21 +67,29 @@ void TGlyReaderTest::accepts_data()
     QTest::addColumn<QString>("rows");
 
     const std::string twoByTwo = Head + "1\r\n2\r\n01\r\n11\r\n\r\n";
-    QTest::newRow("as written, CR LF") << QByteArray::fromStdString(twoByTwo) << 2 << 2 << "2" << "01|11";
-    QTest::newRow("LF only") << QByteArray::fromStdString(Lf(twoByTwo)) << 2 << 2 << "2" << "01|11";
+    QTest::newRow("as written, CR LF") << QByteArray::fromStdString(twoByTwo) << 2 << 2 << "2"
+                                       << "01|11";
+    QTest::newRow("LF only") << QByteArray::fromStdString(Lf(twoByTwo)) << 2 << 2 << "2"
+                             << "01|11";
     QTest::newRow("no end on the closing empty line")
-        << QByteArray::fromStdString(Head + "1\r\n2\r\n01\r\n11\r\n") << 2 << 2 << "2" << "01|11";
-    QTest::newRow("no end on the last row")
-        << QByteArray::fromStdString(Head + "1\n2\n01\n11") << 2 << 2 << "2" << "01|11";
-    QTest::newRow("mixed line ends")
-        << QByteArray::fromStdString(Head + "2\n2\r\n10\n00\r\n\n01\r\n11\n\r\n") << 2 << 2 << "2" << "10|00 01|11";
+        << QByteArray::fromStdString(Head + "1\r\n2\r\n01\r\n11\r\n") << 2 << 2 << "2"
+        << "01|11";
+    QTest::newRow("no end on the last row") << QByteArray::fromStdString(Head + "1\n2\n01\n11") << 2 << 2 << "2"
+                                            << "01|11";
+    QTest::newRow("mixed line ends") << QByteArray::fromStdString(Head + "2\n2\r\n10\n00\r\n\n01\r\n11\n\r\n") << 2 << 2
+                                     << "2"
+                                     << "10|00 01|11";
     QTest::newRow("height typed with blanks")
-        << QByteArray::fromStdString(Head + "1\r\n  3\r\n1\r\n0\r\n1\r\n\r\n") << 1 << 3 << "  3" << "1|0|1";
+        << QByteArray::fromStdString(Head + "1\r\n  3\r\n1\r\n0\r\n1\r\n\r\n") << 1 << 3 << "  3"
+        << "1|0|1";
     QTest::newRow("height in hexadecimal")
-        << QByteArray::fromStdString(Head + "1\r\n$3\r\n1\r\n0\r\n1\r\n\r\n") << 1 << 3 << "$3" << "1|0|1";
+        << QByteArray::fromStdString(Head + "1\r\n$3\r\n1\r\n0\r\n1\r\n\r\n") << 1 << 3 << "$3"
+        << "1|0|1";
     QTest::newRow("count with leading zeros")
-        << QByteArray::fromStdString(Head + "01\r\n1\r\n1\r\n\r\n") << 1 << 1 << "1" << "1";
-    QTest::newRow("no glyphs") << QByteArray::fromStdString(Head + "0\r\n16\r\n") << 0 << 16 << "16" << "";
+        << QByteArray::fromStdString(Head + "01\r\n1\r\n1\r\n\r\n") << 1 << 1 << "1"
+        << "1";
+    QTest::newRow("no glyphs") << QByteArray::fromStdString(Head + "0\r\n16\r\n") << 0 << 16 << "16"
+                               << "";
     QTest::newRow("no glyphs, no last line end") << QByteArray::fromStdString(Head + "0\r\n16") << 0 << 16 << "16"
                                                  << "";
     QTest::newRow("rows across byte boundaries")

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,21 +83,21 @@ void TCompletionTest::complete_data()
     QTest::newRow("--y to --y-size=") << convert << QStringList{"--y"} << QStringList{"--y-size="} << true;
     QTest::newRow("--o to --output=") << convert << QStringList{"--o"} << QStringList{"--output="} << true;
     QTest::newRow("--ver to --version") << convert << QStringList{"--ver"} << QStringList{"--version"} << true;
-    QTest::newRow("every long option")
-        << convert << QStringList{"--"}
-        << QStringList{"--help", "--output=", "--version", "--x-size=", "--y-size="} << false;
+    QTest::newRow("every long option") << convert << QStringList{"--"}
+                                       << QStringList{"--help", "--output=", "--version", "--x-size=", "--y-size="}
+                                       << false;
     QTest::newRow("short options too") << convert << QStringList{"-"} << QStringList{"-h", "-o", "-x", "-y"} << false;
     QTest::newRow("output: any file") << convert << QStringList{"-o", ""} << everything << true;
     QTest::newRow("--output=: any file") << convert << QStringList{"--output", "=", ""} << everything << true;
     QTest::newRow("a size: nothing to offer") << convert << QStringList{"-x", ""} << QStringList{} << true;
-    QTest::newRow("--y-size=: nothing to offer") << convert << QStringList{"--y-size", "=", ""} << QStringList{}
-                                                 << true;
+    QTest::newRow("--y-size=: nothing to offer")
+        << convert << QStringList{"--y-size", "=", ""} << QStringList{} << true;
     QTest::newRow("input: bitmaps and folders") << convert << QStringList{""} << bitmaps << true;
     QTest::newRow("input after an output") << convert << QStringList{"-o", "out.gly", ""} << bitmaps << true;
-    QTest::newRow("desktop program: --ve") << QStringLiteral("glyphcut") << QStringList{"--ve"}
-                                           << QStringList{"--version"} << true;
-    QTest::newRow("desktop program: options") << QStringLiteral("glyphcut") << QStringList{"-"}
-                                              << QStringList{"--help", "--version", "-h"} << true;
+    QTest::newRow("desktop program: --ve")
+        << QStringLiteral("glyphcut") << QStringList{"--ve"} << QStringList{"--version"} << true;
+    QTest::newRow("desktop program: options")
+        << QStringLiteral("glyphcut") << QStringList{"-"} << QStringList{"--help", "--version", "-h"} << true;
     QTest::newRow("desktop program: bitmaps") << QStringLiteral("glyphcut") << QStringList{""} << bitmaps << true;
 }
 
@@ -114,12 +114,12 @@ void TCompletionTest::complete()
     // COMP_WORDS and the rest as bash sets them for a completion at the end
     // of the line; the script then prints every offer on a line of its own.
     QStringList arguments = {QStringLiteral("-c"),
-                             QStringLiteral("source \"$1\"; source \"$2\"; shift 2;"
-                                            "COMP_WORDS=(\"$@\"); COMP_CWORD=$(( $# - 1 ));"
-                                            "COMP_LINE=$GLYPHCUT_LINE; COMP_POINT=${#COMP_LINE};"
-                                            "_glyphcut \"$1\" \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\";"
-                                            "for w in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$w\"; done"),
-                             QStringLiteral("bash"), BashCompletion, Script, file};
+        QStringLiteral("source \"$1\"; source \"$2\"; shift 2;"
+                       "COMP_WORDS=(\"$@\"); COMP_CWORD=$(( $# - 1 ));"
+                       "COMP_LINE=$GLYPHCUT_LINE; COMP_POINT=${#COMP_LINE};"
+                       "_glyphcut \"$1\" \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\";"
+                       "for w in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$w\"; done"),
+        QStringLiteral("bash"), BashCompletion, Script, file};
     arguments += words;
     // The line as typed: "=" stands in COMP_WORDS on its own but in the line
     // without blanks around it.
@@ -161,10 +161,10 @@ void TCompletionTest::zsh_data()
     QTest::newRow("--output=: any file") << convert << QStringLiteral("--output=b.")
                                          << QStringLiteral("--output=b.txt ");
     QTest::newRow("input: the bitmap of two") << convert << QStringLiteral("c") << QStringLiteral("c.bmp ");
-    QTest::newRow("desktop program: --ve") << QStringLiteral("glyphcut") << QStringLiteral("--ve")
-                                           << QStringLiteral("--version ");
-    QTest::newRow("desktop program: the bitmap of two") << QStringLiteral("glyphcut") << QStringLiteral("c")
-                                                        << QStringLiteral("c.bmp ");
+    QTest::newRow("desktop program: --ve")
+        << QStringLiteral("glyphcut") << QStringLiteral("--ve") << QStringLiteral("--version ");
+    QTest::newRow("desktop program: the bitmap of two")
+        << QStringLiteral("glyphcut") << QStringLiteral("c") << QStringLiteral("c.bmp ");
 }
 
 void TCompletionTest::zsh()
@@ -183,12 +183,11 @@ void TCompletionTest::zsh()
 
     QProcess zsh;
     zsh.setWorkingDirectory(FDir.path());
-    zsh.start(QStringLiteral("zsh"), {QStringLiteral("-f"), QStringLiteral("-c"), QString::fromUtf8(ZshTyping),
-                                      QStringLiteral("zsh"), ZshFolder, out, QFileInfo(file).path(),
-                                      program + u' ' + typed});
+    zsh.start(QStringLiteral("zsh"),
+        {QStringLiteral("-f"), QStringLiteral("-c"), QString::fromUtf8(ZshTyping), QStringLiteral("zsh"), ZshFolder,
+            out, QFileInfo(file).path(), program + u' ' + typed});
     QVERIFY(zsh.waitForFinished(30000));
-    QCOMPARE(QString::fromUtf8(zsh.readAllStandardOutput()),
-             QStringLiteral("[%1 %2]\n").arg(program, completed));
+    QCOMPARE(QString::fromUtf8(zsh.readAllStandardOutput()), QStringLiteral("[%1 %2]\n").arg(program, completed));
 }
 
 QTEST_MAIN(TCompletionTest)

@@ -23,8 +23,8 @@ struct TRun {
     QString Out;
 };
 
-TRun Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment =
-                                                                   QProcessEnvironment::systemEnvironment())
+TRun Run(const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     TestSupport::TRunOptions options;
     options.Environment = environment;
@@ -84,7 +84,7 @@ void TDesktopFilesTest::validate_data()
     QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate") << QStringList{Resources + DesktopEntry};
     QTest::newRow("metainfo") << QStringLiteral("appstreamcli")
                               << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                             QStringLiteral("--pedantic"), Resources + Metainfo};
+                                     QStringLiteral("--pedantic"), Resources + Metainfo};
 }
 
 // Accepted without a remark: not even a hint or a pedantic note.
@@ -94,8 +94,8 @@ void TDesktopFilesTest::validate()
     QFETCH(QStringList, arguments);
     const TRun run = Run(program, arguments);
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Out));
-    static const QRegularExpression remark(QStringLiteral("(^[EWIP]: |: (error|warning|hint):)"),
-                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression remark(
+        QStringLiteral("(^[EWIP]: |: (error|warning|hint):)"), QRegularExpression::MultilineOption);
     QVERIFY2(!remark.match(run.Out).hasMatch(), qPrintable(run.Out));
 }
 
@@ -109,9 +109,9 @@ void TDesktopFilesTest::agree()
     QCOMPARE(ids, QStringList{DesktopEntry.chopped(8)});
     QCOMPARE(Elements(metainfo, QStringLiteral("launchable")), QStringList{DesktopEntry});
     QCOMPARE(Elements(metainfo, QStringLiteral("mediatype")), QStringList{MimeType});
-    QCOMPARE(Elements(Resources + QStringLiteral("glyphcut-mime.xml"), QStringLiteral("mime-type"),
-                      QStringLiteral("type")),
-             QStringList{MimeType});
+    QCOMPARE(
+        Elements(Resources + QStringLiteral("glyphcut-mime.xml"), QStringLiteral("mime-type"), QStringLiteral("type")),
+        QStringList{MimeType});
     const QStringList releases = Elements(metainfo, QStringLiteral("release"), QStringLiteral("version"));
     QVERIFY(!releases.isEmpty());
     QCOMPARE(releases.first(), QStringLiteral(GLYPHCUT_VERSION));
@@ -132,17 +132,18 @@ void TDesktopFilesTest::fileType_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("type");
 
-    const QByteArray header = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
-                              "# See https://glyphcut.org for more info\r\n"
-                              "# Converted from /home/me/a.bmp\r\n1\r\n2\r\n01\r\n11\r\n\r\n";
+    const QByteArray header
+        = "# Created using Glyphsmith 1.00 by T. Helm\r\n"
+          "# See https://glyphcut.org for more info\r\n"
+          "# Converted from /home/me/a.bmp\r\n1\r\n2\r\n01\r\n11\r\n\r\n";
     const QByteArray other = "Some notes\r\nof no known kind\r\n";
     QTest::newRow("by name and content") << QStringLiteral("font.gly") << header << MimeType;
     QTest::newRow("by name, upper case") << QStringLiteral("FONT.GLY") << header << MimeType;
     QTest::newRow("by name alone") << QStringLiteral("other.gly") << other << MimeType;
     QTest::newRow("by the first line, no extension") << QStringLiteral("font") << header << MimeType;
     QTest::newRow("neither") << QStringLiteral("notes") << other << QStringLiteral("text/plain");
-    QTest::newRow("the magic only at the start") << QStringLiteral("quoted") << QByteArray("x" + header)
-                                                 << QStringLiteral("text/plain");
+    QTest::newRow("the magic only at the start")
+        << QStringLiteral("quoted") << QByteArray("x" + header) << QStringLiteral("text/plain");
 }
 
 // The definition installed into a data folder of its own, its database
@@ -156,8 +157,8 @@ void TDesktopFilesTest::fileType()
     const QString mime = FData.filePath(QStringLiteral("share/mime"));
     if (!QFile::exists(mime + QStringLiteral("/mime.cache"))) {
         QVERIFY(QDir().mkpath(mime + QStringLiteral("/packages")));
-        QVERIFY(QFile::copy(Resources + QStringLiteral("glyphcut-mime.xml"),
-                            mime + QStringLiteral("/packages/glyphcut.xml")));
+        QVERIFY(QFile::copy(
+            Resources + QStringLiteral("glyphcut-mime.xml"), mime + QStringLiteral("/packages/glyphcut.xml")));
         const TRun update = Run(QStringLiteral("update-mime-database"), {mime});
         QVERIFY2(update.ExitCode == 0, qPrintable(update.Out));
     }
@@ -171,9 +172,9 @@ void TDesktopFilesTest::fileType()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), FData.filePath(QStringLiteral("share")));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
-    const TRun info = Run(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
-                                                  QStringLiteral("standard::content-type"), fileName},
-                          environment);
+    const TRun info = Run(QStringLiteral("gio"),
+        {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), fileName},
+        environment);
     QVERIFY2(info.ExitCode == 0, qPrintable(info.Out));
     QVERIFY2(info.Out.contains(QStringLiteral("standard::content-type: ") + type + u'\n'), qPrintable(info.Out));
 }

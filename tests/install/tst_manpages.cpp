@@ -111,7 +111,8 @@ void TManPagesTest::built()
     QCOMPARE(unpacked.Out.toUtf8(), text);
     const QString name = page.section(u'.', 0, -2);
     const QString section = page.section(u'.', -1);
-    QVERIFY2(text.contains(QStringLiteral(".TH \"%1\" \"%2\"").arg(name, section).toUtf8()), text.left(300).constData());
+    QVERIFY2(
+        text.contains(QStringLiteral(".TH \"%1\" \"%2\"").arg(name, section).toUtf8()), text.left(300).constData());
 }
 
 void TManPagesTest::render_data()
@@ -129,11 +130,12 @@ void TManPagesTest::render_data()
 void TManPagesTest::render()
 {
     QFETCH(QString, roff);
-    const TRun groff = Run(QStringLiteral("groff"), {QStringLiteral("-ww"), QStringLiteral("-t"),
-                                                     QStringLiteral("-man"), QStringLiteral("-z"), roff});
+    const TRun groff = Run(QStringLiteral("groff"),
+        {QStringLiteral("-ww"), QStringLiteral("-t"), QStringLiteral("-man"), QStringLiteral("-z"), roff});
     QCOMPARE(groff.Err, QString());
     QCOMPARE(groff.ExitCode, 0);
-    const TRun man = Run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), roff + QStringLiteral(".gz")});
+    const TRun man = Run(
+        QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), roff + QStringLiteral(".gz")});
     QCOMPARE(man.Err, QString());
     QCOMPARE(man.ExitCode, 0);
     QVERIFY(man.Out.contains(QStringLiteral("NAME")));
@@ -161,16 +163,17 @@ void TManPagesTest::options()
     QVERIFY2(options.contains(QStringLiteral("--help")), qPrintable(help.Out));
 
     const TRun page = Run(QStringLiteral("groff"),
-                          {QStringLiteral("-t"), QStringLiteral("-man"), QStringLiteral("-Tascii"), QStringLiteral("-P-cbou"),
-                           QStringLiteral(GLYPHCUT_MAN_DIR "/") + name + QStringLiteral(".1")});
+        {QStringLiteral("-t"), QStringLiteral("-man"), QStringLiteral("-Tascii"), QStringLiteral("-P-cbou"),
+            QStringLiteral(GLYPHCUT_MAN_DIR "/") + name + QStringLiteral(".1")});
     QCOMPARE(page.ExitCode, 0);
     const QString section = Section(page.Out, QStringLiteral("OPTIONS"));
     QVERIFY2(!section.isEmpty(), qPrintable(page.Out));
     for (const QString& option : options) {
-        const QRegularExpression word(QStringLiteral("(^|[^-\\w])%1([^-\\w]|$)").arg(QRegularExpression::escape(option)),
-                                      QRegularExpression::MultilineOption);
+        const QRegularExpression word(
+            QStringLiteral("(^|[^-\\w])%1([^-\\w]|$)").arg(QRegularExpression::escape(option)),
+            QRegularExpression::MultilineOption);
         QVERIFY2(word.match(section).hasMatch(),
-                 qPrintable(QStringLiteral("%1 is not in the OPTIONS of %2(1)").arg(option, name)));
+            qPrintable(QStringLiteral("%1 is not in the OPTIONS of %2(1)").arg(option, name)));
     }
 }
 

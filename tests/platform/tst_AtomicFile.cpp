@@ -33,7 +33,7 @@ using TestSupport::WriteAll;
 
 struct stat StatOf(const QString& name)
 {
-    struct stat info {};
+    struct stat info { };
     ::lstat(Native(name).c_str(), &info);
     return info;
 }
@@ -48,7 +48,8 @@ QString SharedMemoryFile()
 QStringList Hidden(const QString& folder)
 {
     QStringList names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& name :
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (name.startsWith(u'.'))
             names << name;
     return names;
@@ -259,7 +260,8 @@ void TAtomicFileTest::refused()
         else
             QCOMPARE(::chmod(Native(dir + "/locked").c_str(), 0555), 0);
     }
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     QString message;
     try {

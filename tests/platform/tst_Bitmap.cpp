@@ -154,7 +154,8 @@ void TestBitmap::accessor()
     const std::size_t pixels = before.size() * 8 / std::size_t(bits);
     for (std::size_t other = 0; other < pixels; ++other)
         if (other != std::size_t(x))
-            QCOMPARE(PackedIndex(after.data(), other, unsigned(bits)), PackedIndex(before.data(), other, unsigned(bits)));
+            QCOMPARE(
+                PackedIndex(after.data(), other, unsigned(bits)), PackedIndex(before.data(), other, unsigned(bits)));
 }
 
 void TestBitmap::pieceTable_data()
@@ -165,17 +166,24 @@ void TestBitmap::pieceTable_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("1 bit, whole bytes") << "1/8" << "A50F" << 0 << 16 << "#1010010100001111#";
-    QTest::newRow("1 bit, from inside a byte across two")
-        << "1/8" << "A50F" << 3 << 10 << "#0010100001#";
-    QTest::newRow("1 bit, within one byte") << "1/8" << "A50F" << 5 << 2 << "#10#";
-    QTest::newRow("1 bit, to the row end past the whole bytes")
-        << "1/8" << "A50F80" << 0 << 17 << "#10100101000011111#";
-    QTest::newRow("1 bit, nothing") << "1/8" << "A50F" << 4 << 0 << "##";
-    QTest::newRow("1 bit by nibbles, whole bytes") << "1/4" << "A50F" << 0 << 16 << "#1010010100001111#";
-    QTest::newRow("1 bit by nibbles, both edges") << "1/4" << "A50F" << 2 << 13 << "#1001010000111#";
-    QTest::newRow("4 bits, whole bytes") << "4/8" << "A50F" << 0 << 4 << "#A50F#";
-    QTest::newRow("4 bits, odd start and end") << "4/8" << "A50F3C" << 1 << 4 << "#50F3#";
+    QTest::newRow("1 bit, whole bytes") << "1/8"
+                                        << "A50F" << 0 << 16 << "#1010010100001111#";
+    QTest::newRow("1 bit, from inside a byte across two") << "1/8"
+                                                          << "A50F" << 3 << 10 << "#0010100001#";
+    QTest::newRow("1 bit, within one byte") << "1/8"
+                                            << "A50F" << 5 << 2 << "#10#";
+    QTest::newRow("1 bit, to the row end past the whole bytes") << "1/8"
+                                                                << "A50F80" << 0 << 17 << "#10100101000011111#";
+    QTest::newRow("1 bit, nothing") << "1/8"
+                                    << "A50F" << 4 << 0 << "##";
+    QTest::newRow("1 bit by nibbles, whole bytes") << "1/4"
+                                                   << "A50F" << 0 << 16 << "#1010010100001111#";
+    QTest::newRow("1 bit by nibbles, both edges") << "1/4"
+                                                  << "A50F" << 2 << 13 << "#1001010000111#";
+    QTest::newRow("4 bits, whole bytes") << "4/8"
+                                         << "A50F" << 0 << 4 << "#A50F#";
+    QTest::newRow("4 bits, odd start and end") << "4/8"
+                                               << "A50F3C" << 1 << 4 << "#50F3#";
 }
 
 void TestBitmap::pieceTable()
@@ -207,30 +215,65 @@ void TestBitmap::formatConversion_data()
     QTest::addColumn<QString>("expectedPalette");
 
     // "default" stands for the target depth's own palette.
-    QTest::newRow("1 to 24") << 1 << "WKW/KWK" << "" << 24 << "WKW/KWK" << "";
-    QTest::newRow("1 to 32") << 1 << "WKW/KWK" << "" << 32 << "WKW/KWK" << "";
-    QTest::newRow("4 to 24") << 4 << "RGBN/SYAM" << "" << 24 << "RGBN/SYAM" << "";
-    QTest::newRow("8 to 24") << 8 << "RGB/KWY" << "" << 24 << "RGB/KWY" << "";
-    QTest::newRow("8 to 32") << 8 << "RGB/KWY" << "" << 32 << "RGB/KWY" << "";
-    QTest::newRow("24 to 32") << 24 << "RTS/KWY" << "" << 32 << "RTS/KWY" << "";
-    QTest::newRow("32 to 24") << 32 << "RTS/KWY" << "" << 24 << "RTS/KWY" << "";
+    QTest::newRow("1 to 24") << 1 << "WKW/KWK"
+                             << "" << 24 << "WKW/KWK"
+                             << "";
+    QTest::newRow("1 to 32") << 1 << "WKW/KWK"
+                             << "" << 32 << "WKW/KWK"
+                             << "";
+    QTest::newRow("4 to 24") << 4 << "RGBN/SYAM"
+                             << "" << 24 << "RGBN/SYAM"
+                             << "";
+    QTest::newRow("8 to 24") << 8 << "RGB/KWY"
+                             << "" << 24 << "RGB/KWY"
+                             << "";
+    QTest::newRow("8 to 32") << 8 << "RGB/KWY"
+                             << "" << 32 << "RGB/KWY"
+                             << "";
+    QTest::newRow("24 to 32") << 24 << "RTS/KWY"
+                              << "" << 32 << "RTS/KWY"
+                              << "";
+    QTest::newRow("32 to 24") << 32 << "RTS/KWY"
+                              << "" << 24 << "RTS/KWY"
+                              << "";
     // To one bit white is 1 and every other colour 0, almost white too.
-    QTest::newRow("24 to 1") << 24 << "WRK/TWS" << "" << 1 << "WKK/KWK" << "default";
-    QTest::newRow("32 to 1") << 32 << "KWW/WKW" << "" << 1 << "KWW/WKW" << "default";
-    QTest::newRow("8 to 1") << 8 << "WRK/YWG" << "" << 1 << "WKK/KWK" << "default";
-    QTest::newRow("4 to 1") << 4 << "WSK/NWM" << "" << 1 << "WKK/KWK" << "default";
+    QTest::newRow("24 to 1") << 24 << "WRK/TWS"
+                             << "" << 1 << "WKK/KWK"
+                             << "default";
+    QTest::newRow("32 to 1") << 32 << "KWW/WKW"
+                             << "" << 1 << "KWW/WKW"
+                             << "default";
+    QTest::newRow("8 to 1") << 8 << "WRK/YWG"
+                            << "" << 1 << "WKK/KWK"
+                            << "default";
+    QTest::newRow("4 to 1") << 4 << "WSK/NWM"
+                            << "" << 1 << "WKK/KWK"
+                            << "default";
     // To 4 or 8 bits from true colour: the nearest default entry.
-    QTest::newRow("24 to 4") << 24 << "RGBN/SYAM" << "" << 4 << "RGBN/SYAM" << "default";
-    QTest::newRow("24 to 8") << 24 << "RGB/KWY" << "" << 8 << "RGB/KWY" << "default";
-    QTest::newRow("32 to 8") << 32 << "AMW/KGR" << "" << 8 << "AMW/KGR" << "default";
+    QTest::newRow("24 to 4") << 24 << "RGBN/SYAM"
+                             << "" << 4 << "RGBN/SYAM"
+                             << "default";
+    QTest::newRow("24 to 8") << 24 << "RGB/KWY"
+                             << "" << 8 << "RGB/KWY"
+                             << "default";
+    QTest::newRow("32 to 8") << 32 << "AMW/KGR"
+                             << "" << 8 << "AMW/KGR"
+                             << "default";
     // Palette to a deeper palette keeps the indices and the palette itself,
     // colours that no default palette holds included.
-    QTest::newRow("1 to 4 keeps the palette") << 1 << "WKW/KWK" << "RT" << 4 << "TRT/RTR" << "RT";
-    QTest::newRow("1 to 8 keeps the palette") << 1 << "WKK/KWW" << "TN" << 8 << "NTT/TNN" << "TN";
-    QTest::newRow("4 to 8 keeps the palette")
-        << 4 << "KNGS/WRBY" << "KKKKTKKKSRGYBKKW" << 8 << "KTGS/WRBY" << "KKKKTKKKSRGYBKKW";
+    QTest::newRow("1 to 4 keeps the palette") << 1 << "WKW/KWK"
+                                              << "RT" << 4 << "TRT/RTR"
+                                              << "RT";
+    QTest::newRow("1 to 8 keeps the palette") << 1 << "WKK/KWW"
+                                              << "TN" << 8 << "NTT/TNN"
+                                              << "TN";
+    QTest::newRow("4 to 8 keeps the palette") << 4 << "KNGS/WRBY"
+                                              << "KKKKTKKKSRGYBKKW" << 8 << "KTGS/WRBY"
+                                              << "KKKKTKKKSRGYBKKW";
     // To a shallower palette: the nearest entry of its default palette.
-    QTest::newRow("8 to 4") << 8 << "RGB/KWY" << "" << 4 << "RGB/KWY" << "default";
+    QTest::newRow("8 to 4") << 8 << "RGB/KWY"
+                            << "" << 4 << "RGB/KWY"
+                            << "default";
 }
 
 void TestBitmap::formatConversion()

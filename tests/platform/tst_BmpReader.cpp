@@ -14,8 +14,8 @@
 
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -279,52 +279,40 @@ void TestBmpReader::trueColour_data()
     const TMasks m555 = {0x7C00, 0x03E0, 0x001F};
     const TMasks m888 = {0xFF0000, 0xFF00, 0xFF};
     QTest::newRow("24 bits") << 40 << 24 << 0 << none << 0x123456u << RGB(0x12, 0x34, 0x56) << pf24bit;
-    QTest::newRow("24 bits, OS/2 1.x") << 12 << 24 << 0 << none << 0x123456u << RGB(0x12, 0x34, 0x56)
-                                       << pf24bit;
+    QTest::newRow("24 bits, OS/2 1.x") << 12 << 24 << 0 << none << 0x123456u << RGB(0x12, 0x34, 0x56) << pf24bit;
     QTest::newRow("32 bits, unused byte not alpha")
         << 40 << 32 << 0 << none << 0x00123456u << RGB(0x12, 0x34, 0x56) << pf32bit;
     QTest::newRow("32 bits, unused byte set")
         << 40 << 32 << 0 << none << 0xAB123456u << RGB(0x12, 0x34, 0x56) << pf32bit;
     QTest::newRow("16 bits 555 red") << 40 << 16 << 0 << none << 0x7C00u << RGB(255, 0, 0) << pf24bit;
-    QTest::newRow("16 bits 555 grey") << 40 << 16 << 0 << none << 0x4210u << RGB(132, 132, 132)
-                                      << pf24bit;
-    QTest::newRow("16 bits 555 top bit ignored") << 40 << 16 << 0 << none << 0x8000u << clBlack
-                                                 << pf24bit;
-    QTest::newRow("bit fields 565 green") << 40 << 16 << 3 << m565 << 0x07E0u << RGB(0, 255, 0)
-                                          << pf24bit;
+    QTest::newRow("16 bits 555 grey") << 40 << 16 << 0 << none << 0x4210u << RGB(132, 132, 132) << pf24bit;
+    QTest::newRow("16 bits 555 top bit ignored") << 40 << 16 << 0 << none << 0x8000u << clBlack << pf24bit;
+    QTest::newRow("bit fields 565 green") << 40 << 16 << 3 << m565 << 0x07E0u << RGB(0, 255, 0) << pf24bit;
     QTest::newRow("bit fields 565 low") << 40 << 16 << 3 << m565 << 0x0841u << RGB(8, 8, 8) << pf24bit;
     QTest::newRow("bit fields 555") << 40 << 16 << 3 << m555 << 0x03E0u << RGB(0, 255, 0) << pf24bit;
-    QTest::newRow("bit fields 888") << 40 << 32 << 3 << m888 << 0x00123456u << RGB(0x12, 0x34, 0x56)
-                                    << pf32bit;
-    QTest::newRow("bit fields 888 in the high bytes")
-        << 40 << 32 << 3 << TMasks{0x0000FF00, 0x00FF0000, 0xFF000000} << 0x563412ABu
-        << RGB(0x12, 0x34, 0x56) << pf32bit;
-    QTest::newRow("bit fields R2 G3 B1") << 40 << 16 << 3 << TMasks{0x30, 0x0E, 0x01} << 0x10u
-                                         << RGB(85, 0, 0) << pf24bit;
-    QTest::newRow("bit fields R2 G3 B1 white") << 40 << 16 << 3 << TMasks{0x30, 0x0E, 0x01} << 0x3Fu
-                                               << clWhite << pf24bit;
-    QTest::newRow("bit fields 10-10-10")
-        << 40 << 32 << 3 << TMasks{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x3FF80000u
-        << RGB(255, 128, 0) << pf32bit;
-    QTest::newRow("bit fields, empty blue mask") << 40 << 16 << 3 << TMasks{0xFF00, 0x00FF, 0}
-                                                 << 0xFFFFu << RGB(255, 255, 0) << pf24bit;
-    QTest::newRow("bit fields in 24 bits") << 40 << 24 << 3 << TMasks{0xFF, 0xFF00, 0xFF0000}
-                                           << 0x563412u << RGB(0x12, 0x34, 0x56) << pf24bit;
-    QTest::newRow("alpha bit fields after the header")
-        << 40 << 32 << 6 << TMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x00123456u
-        << RGB(0x12, 0x34, 0x56) << pf32bit;
-    QTest::newRow("52-byte header, masks inside") << 52 << 32 << 3 << m888 << 0x00123456u
-                                                  << RGB(0x12, 0x34, 0x56) << pf32bit;
+    QTest::newRow("bit fields 888") << 40 << 32 << 3 << m888 << 0x00123456u << RGB(0x12, 0x34, 0x56) << pf32bit;
+    QTest::newRow("bit fields 888 in the high bytes") << 40 << 32 << 3 << TMasks{0x0000FF00, 0x00FF0000, 0xFF000000}
+                                                      << 0x563412ABu << RGB(0x12, 0x34, 0x56) << pf32bit;
+    QTest::newRow("bit fields R2 G3 B1") << 40 << 16 << 3 << TMasks{0x30, 0x0E, 0x01} << 0x10u << RGB(85, 0, 0)
+                                         << pf24bit;
+    QTest::newRow("bit fields R2 G3 B1 white")
+        << 40 << 16 << 3 << TMasks{0x30, 0x0E, 0x01} << 0x3Fu << clWhite << pf24bit;
+    QTest::newRow("bit fields 10-10-10") << 40 << 32 << 3 << TMasks{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x3FF80000u
+                                         << RGB(255, 128, 0) << pf32bit;
+    QTest::newRow("bit fields, empty blue mask")
+        << 40 << 16 << 3 << TMasks{0xFF00, 0x00FF, 0} << 0xFFFFu << RGB(255, 255, 0) << pf24bit;
+    QTest::newRow("bit fields in 24 bits")
+        << 40 << 24 << 3 << TMasks{0xFF, 0xFF00, 0xFF0000} << 0x563412u << RGB(0x12, 0x34, 0x56) << pf24bit;
+    QTest::newRow("alpha bit fields after the header") << 40 << 32 << 6 << TMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000}
+                                                       << 0x00123456u << RGB(0x12, 0x34, 0x56) << pf32bit;
+    QTest::newRow("52-byte header, masks inside")
+        << 52 << 32 << 3 << m888 << 0x00123456u << RGB(0x12, 0x34, 0x56) << pf32bit;
     QTest::newRow("56-byte header, alpha ignored")
-        << 56 << 16 << 3 << TMasks{0x0F00, 0x00F0, 0x000F, 0xF000} << 0xF0F0u << RGB(0, 255, 0)
-        << pf24bit;
-    QTest::newRow("108-byte header 565") << 108 << 16 << 3 << m565 << 0xF800u << RGB(255, 0, 0)
-                                         << pf24bit;
-    QTest::newRow("124-byte header 565") << 124 << 16 << 3 << m565 << 0x001Fu << RGB(0, 0, 255)
-                                         << pf24bit;
+        << 56 << 16 << 3 << TMasks{0x0F00, 0x00F0, 0x000F, 0xF000} << 0xF0F0u << RGB(0, 255, 0) << pf24bit;
+    QTest::newRow("108-byte header 565") << 108 << 16 << 3 << m565 << 0xF800u << RGB(255, 0, 0) << pf24bit;
+    QTest::newRow("124-byte header 565") << 124 << 16 << 3 << m565 << 0x001Fu << RGB(0, 0, 255) << pf24bit;
     QTest::newRow("124-byte header, plain RGB ignores the masks")
-        << 124 << 32 << 0 << TMasks{0xFF, 0xFF00, 0xFF0000} << 0x00123456u << RGB(0x12, 0x34, 0x56)
-        << pf32bit;
+        << 124 << 32 << 0 << TMasks{0xFF, 0xFF00, 0xFF0000} << 0x00123456u << RGB(0x12, 0x34, 0x56) << pf32bit;
 }
 
 void TestBmpReader::trueColour()
@@ -368,40 +356,36 @@ void TestBmpReader::rle_data()
 
     // 6 x 3 pictures; the data start with the bottom row.
     QTest::newRow("rle8 runs, end of line, end of bitmap")
-        << 8 << Bytes({3, 1, 3, 2, 0, 0, 6, 3, 0, 0, 2, 4, 0, 1})
-        << QStringList{"440000", "333333", "111222"};
+        << 8 << Bytes({3, 1, 3, 2, 0, 0, 6, 3, 0, 0, 2, 4, 0, 1}) << QStringList{"440000", "333333", "111222"};
     QTest::newRow("rle8 absolute, even") << 8 << Bytes({0, 4, 5, 6, 7, 8, 2, 9, 0, 1})
                                          << QStringList{"000000", "000000", "567899"};
-    QTest::newRow("rle8 absolute, odd with pad") << 8 << Bytes({0, 3, 5, 6, 7, 0, 3, 1, 0, 1})
-                                                 << QStringList{"000000", "000000", "567111"};
+    QTest::newRow("rle8 absolute, odd with pad")
+        << 8 << Bytes({0, 3, 5, 6, 7, 0, 3, 1, 0, 1}) << QStringList{"000000", "000000", "567111"};
     QTest::newRow("rle8 delta") << 8 << Bytes({2, 1, 0, 2, 2, 1, 2, 3, 0, 1})
                                 << QStringList{"000000", "000033", "110000"};
-    QTest::newRow("rle8 run clipped at the right edge") << 8 << Bytes({8, 5, 0, 0, 1, 6, 0, 1})
-                                                        << QStringList{"000000", "600000", "555555"};
+    QTest::newRow("rle8 run clipped at the right edge")
+        << 8 << Bytes({8, 5, 0, 0, 1, 6, 0, 1}) << QStringList{"000000", "600000", "555555"};
     QTest::newRow("rle8 absolute clipped at the right edge")
-        << 8 << Bytes({1, 1, 0, 8, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 0, 1})
-        << QStringList{"000000", "000000", "123456"};
-    QTest::newRow("rle8 delta past the right edge") << 8 << Bytes({0, 2, 9, 0, 2, 7, 0, 1})
-                                                    << QStringList{"000000", "000000", "000000"};
-    QTest::newRow("rle8 delta past the top ends it") << 8 << Bytes({1, 1, 0, 2, 0, 9, 5, 2, 0, 1})
-                                                     << QStringList{"000000", "000000", "100000"};
+        << 8 << Bytes({1, 1, 0, 8, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 0, 1}) << QStringList{"000000", "000000", "123456"};
+    QTest::newRow("rle8 delta past the right edge")
+        << 8 << Bytes({0, 2, 9, 0, 2, 7, 0, 1}) << QStringList{"000000", "000000", "000000"};
+    QTest::newRow("rle8 delta past the top ends it")
+        << 8 << Bytes({1, 1, 0, 2, 0, 9, 5, 2, 0, 1}) << QStringList{"000000", "000000", "100000"};
     QTest::newRow("rle8 end of line past the top")
-        << 8 << Bytes({0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 0, 1})
-        << QStringList{"000000", "000000", "000000"};
-    QTest::newRow("rle8 data end without end mark") << 8 << Bytes({6, 1})
-                                                    << QStringList{"000000", "000000", "111111"};
-    QTest::newRow("rle8 last pad byte missing") << 8 << Bytes({0, 3, 5, 6, 7})
-                                                << QStringList{"000000", "000000", "567000"};
+        << 8 << Bytes({0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 0, 1}) << QStringList{"000000", "000000", "000000"};
+    QTest::newRow("rle8 data end without end mark") << 8 << Bytes({6, 1}) << QStringList{"000000", "000000", "111111"};
+    QTest::newRow("rle8 last pad byte missing")
+        << 8 << Bytes({0, 3, 5, 6, 7}) << QStringList{"000000", "000000", "567000"};
     QTest::newRow("rle4 runs") << 4 << Bytes({5, 0x12, 0, 0, 6, 0x34, 0, 1})
                                << QStringList{"000000", "343434", "121210"};
-    QTest::newRow("rle4 absolute, odd count") << 4 << Bytes({0, 5, 0x12, 0x34, 0x50, 0, 0, 1})
-                                              << QStringList{"000000", "000000", "123450"};
-    QTest::newRow("rle4 absolute, two bytes") << 4 << Bytes({0, 3, 0x12, 0x30, 1, 0xFF, 0, 1})
-                                              << QStringList{"000000", "000000", "123F00"};
+    QTest::newRow("rle4 absolute, odd count")
+        << 4 << Bytes({0, 5, 0x12, 0x34, 0x50, 0, 0, 1}) << QStringList{"000000", "000000", "123450"};
+    QTest::newRow("rle4 absolute, two bytes")
+        << 4 << Bytes({0, 3, 0x12, 0x30, 1, 0xFF, 0, 1}) << QStringList{"000000", "000000", "123F00"};
     QTest::newRow("rle4 delta") << 4 << Bytes({2, 0xFF, 0, 2, 3, 2, 2, 0xAB, 0, 1})
                                 << QStringList{"00000A", "000000", "FF0000"};
-    QTest::newRow("rle4 run clipped at the right edge") << 4 << Bytes({9, 0x12, 0, 1})
-                                                        << QStringList{"000000", "000000", "121212"};
+    QTest::newRow("rle4 run clipped at the right edge")
+        << 4 << Bytes({9, 0x12, 0, 1}) << QStringList{"000000", "000000", "121212"};
 }
 
 void TestBmpReader::rle()
@@ -557,8 +541,8 @@ void TestBmpReader::widenedRowsReadInSpans()
     std::vector<std::vector<std::uint32_t>> rows(3, std::vector<std::uint32_t>(std::size_t(width)));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < width; ++x)
-            rows[std::size_t(y)][std::size_t(x)] = std::uint32_t(x * 2654435761u + std::uint32_t(y) * 40503u)
-                >> (32 - bits);
+            rows[std::size_t(y)][std::size_t(x)]
+                = std::uint32_t(x * 2654435761u + std::uint32_t(y) * 40503u) >> (32 - bits);
     if (bits == 2) {
         b.Palette = FourColours;
         std::vector<std::vector<unsigned>> indices(rows.begin(), rows.end());
@@ -598,8 +582,7 @@ void TestBmpReader::rowOrder()
         b.Pixels = TBmpBuilder::IndexRows(2, unsigned(bits), {{1, 1}, {0, 0}, {1, 0}}, topDown);
     } else {
         const std::uint32_t white = bits == 16 ? 0x7FFF : 0xFFFFFF;
-        b.Pixels = TBmpBuilder::ValueRows(2, unsigned(bits), {{white, white}, {0, 0}, {white, 0}},
-                                          topDown);
+        b.Pixels = TBmpBuilder::ValueRows(2, unsigned(bits), {{white, white}, {0, 0}, {white, 0}}, topDown);
     }
     const auto loaded = Load(b.Build());
     const TBitmap& bitmap = *loaded;
@@ -769,8 +752,7 @@ void TestBmpReader::errors_data()
 
     QTest::newRow("one byte") << TBytes{'B'} << ReadError;
     QTest::newRow("not BM") << with(SmallPicture(), [](TBmpBuilder& b) { b.Signature[0] = 'X'; }) << Invalid;
-    QTest::newRow("OS/2 bitmap array") << with(SmallPicture(), [](TBmpBuilder& b) { b.Signature[1] = 'A'; })
-                                       << Invalid;
+    QTest::newRow("OS/2 bitmap array") << with(SmallPicture(), [](TBmpBuilder& b) { b.Signature[1] = 'A'; }) << Invalid;
     QTest::newRow("text file") << Bytes({'h', 'e', 'l', 'l', 'o'}) << Invalid;
     QTest::newRow("file header cut") << cut(10) << ReadError;
     QTest::newRow("info header cut") << cut(30) << ReadError;
@@ -782,21 +764,19 @@ void TestBmpReader::errors_data()
         QTest::addRow("header size %d", size) << bytes << Invalid;
     }
     for (unsigned planes : {0u, 2u, 30000u})
-        QTest::addRow("planes %u", planes) << with(SmallPicture(), [=](TBmpBuilder& b) { b.Planes = planes; })
-                                           << Invalid;
+        QTest::addRow("planes %u", planes)
+            << with(SmallPicture(), [=](TBmpBuilder& b) { b.Planes = planes; }) << Invalid;
     for (unsigned bits : {0u, 3u, 5u, 48u, 64u, 30000u})
         QTest::addRow("bit count %u", bits)
             << with(SmallPicture(), [=](TBmpBuilder& b) { b.BitCount = bits; }) << Invalid;
     QTest::newRow("JPEG inside") << with(SmallPicture(), [](TBmpBuilder& b) { b.Compression = 4; }) << Invalid;
     QTest::newRow("PNG inside") << with(SmallPicture(), [](TBmpBuilder& b) { b.Compression = 5; }) << Invalid;
-    QTest::newRow("compression 7") << with(SmallPicture(), [](TBmpBuilder& b) { b.Compression = 7; })
-                                   << Invalid;
+    QTest::newRow("compression 7") << with(SmallPicture(), [](TBmpBuilder& b) { b.Compression = 7; }) << Invalid;
     QTest::newRow("bit fields on 8 bits") << with(SmallPicture(), [](TBmpBuilder& b) {
         b.Compression = 3;
         b.Masks = {0xE0, 0x1C, 0x03};
     }) << Invalid;
-    QTest::newRow("RLE4 on 8 bits") << with(SmallPicture(), [](TBmpBuilder& b) { b.Compression = 2; })
-                                    << Invalid;
+    QTest::newRow("RLE4 on 8 bits") << with(SmallPicture(), [](TBmpBuilder& b) { b.Compression = 2; }) << Invalid;
     QTest::newRow("RLE8 on 4 bits") << with(SmallPicture(), [](TBmpBuilder& b) {
         b.Compression = 1;
         b.BitCount = 4;
@@ -818,8 +798,8 @@ void TestBmpReader::errors_data()
         b.HeaderSize = 12;
         b.Width = 0;
     }) << Invalid;
-    QTest::newRow("most negative height") << with(SmallPicture(), [](TBmpBuilder& b) { b.Height = INT_MIN; })
-                                          << Invalid;
+    QTest::newRow("most negative height")
+        << with(SmallPicture(), [](TBmpBuilder& b) { b.Height = INT_MIN; }) << Invalid;
     QTest::newRow("top-down RLE8") << with(SmallPicture(), [](TBmpBuilder& b) {
         b.Compression = 1;
         b.Height = -2;
@@ -844,8 +824,7 @@ void TestBmpReader::errors_data()
         b.Palette = DistinctPalette(256);
         b.OffBits = 14 + 40 + 1024;
     });
-    QTest::newRow("colour table cut") << TBytes(fullTable.begin(), fullTable.begin() + 14 + 40 + 500)
-                                      << ReadError;
+    QTest::newRow("colour table cut") << TBytes(fullTable.begin(), fullTable.begin() + 14 + 40 + 500) << ReadError;
     QTest::newRow("short colour table cut") << TBytes(good.begin(), good.begin() + 14 + 40 + 2) << ReadError;
     const TBytes masks = with(TBmpBuilder(), [](TBmpBuilder& b) {
         b.BitCount = 16;
@@ -856,8 +835,8 @@ void TestBmpReader::errors_data()
     QTest::newRow("masks cut") << TBytes(masks.begin(), masks.begin() + 14 + 40 + 6) << ReadError;
     QTest::newRow("pixels cut") << cut(good.size() - 4) << ReadError;
     QTest::newRow("no pixels") << cut(good.size() - 8) << ReadError;
-    QTest::newRow("bfOffBits past the end") << with(SmallPicture(), [](TBmpBuilder& b) { b.OffBits = 5000; })
-                                            << ReadError;
+    QTest::newRow("bfOffBits past the end")
+        << with(SmallPicture(), [](TBmpBuilder& b) { b.OffBits = 5000; }) << ReadError;
     QTest::newRow("30000 x 30000 in a tiny file") << with(SmallPicture(), [](TBmpBuilder& b) {
         b.BitCount = 1;
         b.Width = 30000;

@@ -213,7 +213,7 @@ void TestBmpWriter::createErrors()
     QTemporaryDir dir;
     const QString base = QDir(dir.path()).canonicalPath();
     QCOMPARE(SaveError((base + "/no/such/folder.bmp").toStdString(), bitmap),
-             "Cannot create file " + base + "/no/such/folder.bmp");
+        "Cannot create file " + base + "/no/such/folder.bmp");
     QCOMPARE(SaveError(base.toStdString(), bitmap), "Cannot create file " + base);
 
     // A relative name is reported with its full path.

@@ -41,19 +41,32 @@ void TFileNamesTest::expandFileName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("absolute, clean") << "/a/b.bmp" << "/a/b.bmp";
-    QTest::newRow("relative") << "b.bmp" << "@cwd/b.bmp";
-    QTest::newRow("dot steps") << "./a/./b.bmp" << "@cwd/a/b.bmp";
-    QTest::newRow("dot-dot takes the step before") << "/a/b/../c.bmp" << "/a/c.bmp";
-    QTest::newRow("dot-dot out of the current folder") << "../c.bmp" << "@up/c.bmp";
-    QTest::newRow("dot-dot at the root stays there") << "/../../c.bmp" << "/c.bmp";
-    QTest::newRow("doubled separators") << "//a///b.bmp" << "/a/b.bmp";
-    QTest::newRow("three dots are a name") << "/a/.../b" << "/a/.../b";
-    QTest::newRow("a name ending in a dot") << "/a/keep." << "/a/keep.";
-    QTest::newRow("trailing separator kept") << "/a/b/" << "/a/b/";
-    QTest::newRow("the root") << "/" << "/";
-    QTest::newRow("up to the root") << "/a/.." << "/";
-    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("absolute, clean") << "/a/b.bmp"
+                                     << "/a/b.bmp";
+    QTest::newRow("relative") << "b.bmp"
+                              << "@cwd/b.bmp";
+    QTest::newRow("dot steps") << "./a/./b.bmp"
+                               << "@cwd/a/b.bmp";
+    QTest::newRow("dot-dot takes the step before") << "/a/b/../c.bmp"
+                                                   << "/a/c.bmp";
+    QTest::newRow("dot-dot out of the current folder") << "../c.bmp"
+                                                       << "@up/c.bmp";
+    QTest::newRow("dot-dot at the root stays there") << "/../../c.bmp"
+                                                     << "/c.bmp";
+    QTest::newRow("doubled separators") << "//a///b.bmp"
+                                        << "/a/b.bmp";
+    QTest::newRow("three dots are a name") << "/a/.../b"
+                                           << "/a/.../b";
+    QTest::newRow("a name ending in a dot") << "/a/keep."
+                                            << "/a/keep.";
+    QTest::newRow("trailing separator kept") << "/a/b/"
+                                             << "/a/b/";
+    QTest::newRow("the root") << "/"
+                              << "/";
+    QTest::newRow("up to the root") << "/a/.."
+                                    << "/";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
 }
 
 void TFileNamesTest::expandFileName()

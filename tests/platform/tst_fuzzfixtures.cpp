@@ -95,8 +95,8 @@ void TFuzzFixtures::fileAndMemoryAgree()
     TBitmap fromMemory;
     QString memoryError;
     try {
-        TBmpReader::LoadFromBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            std::size_t(bytes.size()), fromMemory);
+        TBmpReader::LoadFromBuffer(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), fromMemory);
     } catch (const EPlatformError& e) {
         memoryError = QString::fromUtf8(e.what());
     }
@@ -118,7 +118,8 @@ void TFuzzFixtures::fileAndMemoryAgree()
     QCOMPARE(TestSupport::RowBytes(fromFile), TestSupport::RowBytes(fromMemory));
 
     // Nothing past the last pixel of a row: the padding is zero.
-    const std::size_t used = (std::size_t(fromMemory.Width()) * TBitmap::BitsPerPixel(fromMemory.PixelFormat()) + 7) / 8;
+    const std::size_t used
+        = (std::size_t(fromMemory.Width()) * TBitmap::BitsPerPixel(fromMemory.PixelFormat()) + 7) / 8;
     for (int y = 0; y < fromFile.Height(); ++y)
         for (std::size_t i = used; i < fromFile.BytesPerLine(); ++i)
             QCOMPARE(int(fromFile.ScanLine(y)[i]), 0);

@@ -57,7 +57,6 @@ private slots:
     void bitBltTakesOneBitPixelsByTheirWhite();
     void deviceColoursReturnTheOldValue();
 
-
     void drawingFiresTheBitmapsNotification();
     void assignMakesAnIndependentCopy();
     void monochrome_data();
@@ -80,34 +79,44 @@ void TestRasterOps::bitBltRules_data()
 
     const quint32 T = TPixelRows::ColorOf('T');
     // Colour to one bit: the source's background colour is white, all else black.
-    QTest::newRow("colour to mono, copy") << "RTWK" << "24" << T << "WWWW" << "1" << clWhite << clBlack
-                                          << SRCCOPY << "KWKK";
-    QTest::newRow("colour to mono, white background")
-        << "RTWK" << "24" << quint32(clWhite) << "KKKK" << "1" << clWhite << clBlack << SRCCOPY << "KKWK";
-    QTest::newRow("colour to mono, AND") << "RTWT" << "24" << T << "WWKK" << "1" << clWhite << clBlack
-                                         << SRCAND << "KWKK";
-    QTest::newRow("32-bit colour to mono") << "TRKT" << "32" << T << "KKKK" << "1" << clWhite << clBlack
-                                           << SRCCOPY << "WKKW";
-    QTest::newRow("system background colour resolved")
-        << "RWKW" << "24" << quint32(clBtnHighlight) << "KKKK" << "1" << clWhite << clBlack << SRCCOPY
-        << "KWKW";
-    QTest::newRow("palette-relative background colour")
-        << "RTKT" << "24" << (T | clPaletteRelative) << "KKKK" << "1" << clWhite << clBlack << SRCCOPY
-        << "KWKW";
+    QTest::newRow("colour to mono, copy") << "RTWK"
+                                          << "24" << T << "WWWW"
+                                          << "1" << clWhite << clBlack << SRCCOPY << "KWKK";
+    QTest::newRow("colour to mono, white background") << "RTWK"
+                                                      << "24" << quint32(clWhite) << "KKKK"
+                                                      << "1" << clWhite << clBlack << SRCCOPY << "KKWK";
+    QTest::newRow("colour to mono, AND") << "RTWT"
+                                         << "24" << T << "WWKK"
+                                         << "1" << clWhite << clBlack << SRCAND << "KWKK";
+    QTest::newRow("32-bit colour to mono") << "TRKT"
+                                           << "32" << T << "KKKK"
+                                           << "1" << clWhite << clBlack << SRCCOPY << "WKKW";
+    QTest::newRow("system background colour resolved") << "RWKW"
+                                                       << "24" << quint32(clBtnHighlight) << "KKKK"
+                                                       << "1" << clWhite << clBlack << SRCCOPY << "KWKW";
+    QTest::newRow("palette-relative background colour") << "RTKT"
+                                                        << "24" << (T | clPaletteRelative) << "KKKK"
+                                                        << "1" << clWhite << clBlack << SRCCOPY << "KWKW";
     // One bit to colour: white takes the destination's background colour,
     // black its text colour.
-    QTest::newRow("mono to colour, copy") << "WKWK" << "1" << clWhite << "BBBB" << "24" << Letter("R")
-                                          << Letter("G") << SRCCOPY << "RGRG";
-    QTest::newRow("mono to colour, AND with black background")
-        << "WKWK" << "1" << clWhite << "RGBW" << "24" << clBlack << clWhite << SRCAND << "KGKW";
-    QTest::newRow("mono to mono ignores the colours")
-        << "WKKW" << "1" << Letter("R") << "KKWW" << "1" << Letter("G") << Letter("B") << SRCCOPY << "WKKW";
-    QTest::newRow("mono AND mono") << "WKKW" << "1" << clWhite << "WWKK" << "1" << clWhite << clBlack
-                                   << SRCAND << "WKKK";
-    QTest::newRow("colour AND colour") << "RYWK" << "24" << clWhite << "WGAW" << "24" << clWhite << clBlack
-                                       << SRCAND << "RGAK";
-    QTest::newRow("colour into a palette bitmap")
-        << "RGBK" << "24" << clWhite << "WWWW" << "8" << clWhite << clBlack << SRCCOPY << "RGBK";
+    QTest::newRow("mono to colour, copy") << "WKWK"
+                                          << "1" << clWhite << "BBBB"
+                                          << "24" << Letter("R") << Letter("G") << SRCCOPY << "RGRG";
+    QTest::newRow("mono to colour, AND with black background") << "WKWK"
+                                                               << "1" << clWhite << "RGBW"
+                                                               << "24" << clBlack << clWhite << SRCAND << "KGKW";
+    QTest::newRow("mono to mono ignores the colours") << "WKKW"
+                                                      << "1" << Letter("R") << "KKWW"
+                                                      << "1" << Letter("G") << Letter("B") << SRCCOPY << "WKKW";
+    QTest::newRow("mono AND mono") << "WKKW"
+                                   << "1" << clWhite << "WWKK"
+                                   << "1" << clWhite << clBlack << SRCAND << "WKKK";
+    QTest::newRow("colour AND colour") << "RYWK"
+                                       << "24" << clWhite << "WGAW"
+                                       << "24" << clWhite << clBlack << SRCAND << "RGAK";
+    QTest::newRow("colour into a palette bitmap") << "RGBK"
+                                                  << "24" << clWhite << "WWWW"
+                                                  << "8" << clWhite << clBlack << SRCCOPY << "RGBK";
 }
 
 void TestRasterOps::bitBltRules()
@@ -131,8 +140,7 @@ void TestRasterOps::bitBltRules()
     SetTextColor(to.Canvas()->Handle(), destText);
     const QString before = Text(from);
 
-    QVERIFY(BitBlt(to.Canvas()->Handle(), 0, 0, from.Width(), from.Height(), from.Canvas()->Handle(), 0, 0,
-                   rop));
+    QVERIFY(BitBlt(to.Canvas()->Handle(), 0, 0, from.Width(), from.Height(), from.Canvas()->Handle(), 0, 0, rop));
     QCOMPARE(Text(to), expected);
     QCOMPARE(Text(from), before);
     QCOMPARE(to.PixelFormat(), FormatOf(destFormat));
@@ -189,11 +197,21 @@ void TestRasterOps::bitBltTakesOneBitPixelsByTheirWhite_data()
 
     // The source holds index 0, then index 1. White arrives as the
     // destination's background colour (red), black as its text colour (green).
-    QTest::newRow("black, white") << "KW" << "GR" << "KW";
-    QTest::newRow("white first") << "WK" << "RG" << "WK";
-    QTest::newRow("white first, then a colour") << "WR" << "RG" << "WK";
-    QTest::newRow("white twice") << "WW" << "GR" << "KW";
-    QTest::newRow("no white: index 1 counts as white") << "RG" << "GR" << "KW";
+    QTest::newRow("black, white") << "KW"
+                                  << "GR"
+                                  << "KW";
+    QTest::newRow("white first") << "WK"
+                                 << "RG"
+                                 << "WK";
+    QTest::newRow("white first, then a colour") << "WR"
+                                                << "RG"
+                                                << "WK";
+    QTest::newRow("white twice") << "WW"
+                                 << "GR"
+                                 << "KW";
+    QTest::newRow("no white: index 1 counts as white") << "RG"
+                                                       << "GR"
+                                                       << "KW";
 }
 
 void TestRasterOps::bitBltTakesOneBitPixelsByTheirWhite()
@@ -294,9 +312,15 @@ void TestRasterOps::monochrome_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("mono");
 
-    QTest::newRow("true colour") << "WRK/TWS" << "24" << "WKK/KWK";
-    QTest::newRow("palette") << "WRK/YWG" << "8" << "WKK/KWK";
-    QTest::newRow("32-bit") << "KWW/WKW" << "32" << "KWW/WKW";
+    QTest::newRow("true colour") << "WRK/TWS"
+                                 << "24"
+                                 << "WKK/KWK";
+    QTest::newRow("palette") << "WRK/YWG"
+                             << "8"
+                             << "WKK/KWK";
+    QTest::newRow("32-bit") << "KWW/WKW"
+                            << "32"
+                            << "KWW/WKW";
 }
 
 void TestRasterOps::monochrome()
@@ -333,11 +357,16 @@ void TestRasterOps::transparentColor_data()
     QTest::addColumn<quint32>("color");
     QTest::addColumn<quint32>("expected");
 
-    QTest::newRow("bottom-left pixel") << "RG/TB" << "24" << false << 0u << 0x02BD8C84u;
-    QTest::newRow("bottom-left of a palette picture") << "RG/YB" << "8" << false << 0u << 0x0200FFFFu;
-    QTest::newRow("one bit per pixel: white") << "KK/KK" << "1" << false << 0u << 0x02FFFFFFu;
-    QTest::newRow("set colour") << "RG/TB" << "24" << true << quint32(clRed) << 0x020000FFu;
-    QTest::newRow("set system colour resolved") << "RG/TB" << "24" << true << quint32(clBtnFace) << 0x02C0C0C0u;
+    QTest::newRow("bottom-left pixel") << "RG/TB"
+                                       << "24" << false << 0u << 0x02BD8C84u;
+    QTest::newRow("bottom-left of a palette picture") << "RG/YB"
+                                                      << "8" << false << 0u << 0x0200FFFFu;
+    QTest::newRow("one bit per pixel: white") << "KK/KK"
+                                              << "1" << false << 0u << 0x02FFFFFFu;
+    QTest::newRow("set colour") << "RG/TB"
+                                << "24" << true << quint32(clRed) << 0x020000FFu;
+    QTest::newRow("set system colour resolved") << "RG/TB"
+                                                << "24" << true << quint32(clBtnFace) << 0x02C0C0C0u;
 }
 
 void TestRasterOps::transparentColor()

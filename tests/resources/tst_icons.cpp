@@ -55,8 +55,10 @@ void TIconsTest::sizes()
             double alpha = 0, weight = 0, red = 0, green = 0, blue = 0;
             for (int sy = 0; sy < 32; ++sy)
                 for (int sx = 0; sx < 32; ++sx) {
-                    const double wx = std::max(0.0, std::min(sx + 1.0, (x + 1) * span) - std::max(double(sx), x * span));
-                    const double wy = std::max(0.0, std::min(sy + 1.0, (y + 1) * span) - std::max(double(sy), y * span));
+                    const double wx
+                        = std::max(0.0, std::min(sx + 1.0, (x + 1) * span) - std::max(double(sx), x * span));
+                    const double wy
+                        = std::max(0.0, std::min(sy + 1.0, (y + 1) * span) - std::max(double(sy), y * span));
                     const QRgb p = icon.pixel(sx, sy);
                     const double a = wx * wy * qAlpha(p);
                     weight += wx * wy;
@@ -66,7 +68,8 @@ void TIconsTest::sizes()
                     blue += a * qBlue(p);
                 }
             const QRgb p = image.pixel(x, y);
-            QVERIFY2(std::abs(qAlpha(p) - alpha / weight) <= 1.0, qPrintable(QStringLiteral("alpha at %1, %2").arg(x).arg(y)));
+            QVERIFY2(std::abs(qAlpha(p) - alpha / weight) <= 1.0,
+                qPrintable(QStringLiteral("alpha at %1, %2").arg(x).arg(y)));
             if (alpha > 0) {
                 QVERIFY(std::abs(qRed(p) - red / alpha) <= 1.0);
                 QVERIFY(std::abs(qGreen(p) - green / alpha) <= 1.0);

@@ -33,7 +33,7 @@ TProgramResult RunProgram(const QString& program, const QStringList& arguments, 
 // Runs program with the arguments and input on standard input, in
 // workingDirectory when given; ExitCode is -1 when it does not start,
 // crashes or is still running after timeoutMs (it is then killed).
-TProgramResult RunProgram(const QString& program, const QStringList& arguments,
-    const QByteArray& input = QByteArray(), const QString& workingDirectory = QString(), int timeoutMs = 120000);
+TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray(),
+    const QString& workingDirectory = QString(), int timeoutMs = 120000);
 
 } // namespace TestSupport

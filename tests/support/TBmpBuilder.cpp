@@ -65,9 +65,8 @@ std::vector<std::uint8_t> TBmpBuilder::Build() const
     return file;
 }
 
-std::vector<std::uint8_t> TBmpBuilder::IndexRows(int width, unsigned bits,
-                                                 const std::vector<std::vector<unsigned>>& rows,
-                                                 bool topDown)
+std::vector<std::uint8_t> TBmpBuilder::IndexRows(
+    int width, unsigned bits, const std::vector<std::vector<unsigned>>& rows, bool topDown)
 {
     const std::size_t stride = Stride(width, bits);
     std::vector<std::uint8_t> out(stride * rows.size(), 0);
@@ -83,9 +82,8 @@ std::vector<std::uint8_t> TBmpBuilder::IndexRows(int width, unsigned bits,
     return out;
 }
 
-std::vector<std::uint8_t> TBmpBuilder::ValueRows(int width, unsigned bits,
-                                                 const std::vector<std::vector<std::uint32_t>>& rows,
-                                                 bool topDown)
+std::vector<std::uint8_t> TBmpBuilder::ValueRows(
+    int width, unsigned bits, const std::vector<std::vector<std::uint32_t>>& rows, bool topDown)
 {
     const std::size_t stride = Stride(width, bits);
     const unsigned bytes = bits / 8;

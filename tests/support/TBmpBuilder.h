@@ -34,11 +34,9 @@ struct TBmpBuilder {
 
     // Uncompressed pixel data of palette indices (1, 2, 4 or 8 bits), given
     // row by row from the top, written bottom-up unless topDown.
-    static std::vector<std::uint8_t> IndexRows(int width, unsigned bits,
-                                               const std::vector<std::vector<unsigned>>& rows,
-                                               bool topDown = false);
+    static std::vector<std::uint8_t> IndexRows(
+        int width, unsigned bits, const std::vector<std::vector<unsigned>>& rows, bool topDown = false);
     // Uncompressed pixel data of little-endian values of bits / 8 bytes each.
-    static std::vector<std::uint8_t> ValueRows(int width, unsigned bits,
-                                               const std::vector<std::vector<std::uint32_t>>& rows,
-                                               bool topDown = false);
+    static std::vector<std::uint8_t> ValueRows(
+        int width, unsigned bits, const std::vector<std::vector<std::uint32_t>>& rows, bool topDown = false);
 };

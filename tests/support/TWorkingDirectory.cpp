@@ -3,7 +3,8 @@
 #include <QDir>
 
 TWorkingDirectory::TWorkingDirectory(const QString& folder)
-    : FEarlier(QDir::currentPath()), FEntered(QDir::setCurrent(folder))
+    : FEarlier(QDir::currentPath())
+    , FEntered(QDir::setCurrent(folder))
 {
 }
 
