@@ -16,6 +16,7 @@ GLYPHCUT_PACKAGES=(
     scdoc groff-base man-db appstream desktop-file-utils shared-mime-info
     libglib2.0-bin xdg-utils bash-completion zsh dpkg-dev xdotool x11-utils
     fp-compiler xfonts-utils kbd
+    clang-format-14
 )
 
 glyphcut_install() {
