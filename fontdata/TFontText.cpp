@@ -17,9 +17,12 @@ namespace {
 constexpr std::size_t StreamPieceBytes = std::size_t(1) << 20;
 // Kept whole: each new piece holds about as much as all before it, between
 // these bounds, and more when one line needs it. The upper bound keeps what
-// one append can cost (a new piece, its table of line ends) small.
+// one append can cost (a new piece, its table of line ends) small, and stays
+// below LargePages::Threshold: the first touch of a fresh large page can stall
+// for milliseconds while the system gathers one, which the text view's
+// appends must not wait for.
 constexpr std::size_t MinPieceBytes = std::size_t(1) << 20;
-constexpr std::size_t MaxPieceBytes = std::size_t(4) << 20;
+constexpr std::size_t MaxPieceBytes = std::size_t(1) << 20;
 // Room in a new piece's table for lines of this many bytes on average, so
 // that rows of a glyph eight or more wide never make it grow.
 constexpr std::size_t ReservedLineBytes = 10;
