@@ -14,6 +14,7 @@
 #include "TRecordingServices.h"
 #include "TSysColors.h"
 #include "TSysColorsGuard.h"
+#include "TWindowFixture.h"
 #include "WhiteCells.h"
 #include "WindowControls.h"
 
@@ -96,14 +97,10 @@ protected:
 
 } // namespace
 
-class TfmMainTest : public QObject {
+class TfmMainTest : public QObject, private TWindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    TRecordingServices FServices;
-    std::unique_ptr<TfmMain> FWindow;
-    QStringList& FBoxes = FServices.Boxes;
     QStringList& FTitles = FServices.Titles;
     // Answers of the next dialogs: a name for OK, nothing for Cancel.
     QList<std::optional<QString>>& FAnswers = FServices.Answers;
@@ -112,11 +109,6 @@ private:
     QString FSheet;
     QString FSmallSheet;
 
-    template <class T>
-    T* Get(const char* name) const
-    {
-        return Control<T>(FWindow.get(), name);
-    }
     QString File(const QString& name) const { return FDir.filePath(name); }
     void ShowActive();
     void ConvertSheet(

@@ -10,6 +10,7 @@
 #include "SheetView.h"
 #include "TBitmap.h"
 #include "TRecordingServices.h"
+#include "TWindowFixture.h"
 #include "WhiteCells.h"
 #include "WindowControls.h"
 
@@ -41,22 +42,13 @@ void WriteSheet(const QString& fileName, int columns, int rows, bool grey)
 
 } // namespace
 
-class TfmSheetTest : public QObject {
+class TfmSheetTest : public QObject, private TWindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    TRecordingServices FServices;
-    std::unique_ptr<TfmMain> FWindow;
-    QStringList& FBoxes = FServices.Boxes;
     QString FSheet;
     QString FGreySheet;
 
-    template <class T>
-    T* Get(const char* name) const
-    {
-        return Control<T>(FWindow.get(), name);
-    }
     // Loads a file and opens the sheet window over it, checks done.
     TfmSheet* Open(const QString& fileName);
     void Convert();
