@@ -13,9 +13,10 @@ constexpr std::uint64_t Ones = 0x0101010101010101ull;
 constexpr std::uint64_t Highs = 0x8080808080808080ull;
 constexpr std::uint64_t NewLines = Ones * '\n';
 
-} // namespace
-
-TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines,
+// One copy loop for each use: the stream records no line ends, and a test
+// for them inside the loop cost the command line a tenth of its time.
+template <bool RecordEnds>
+TCrLfCopied Copy(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines,
     std::vector<std::uint32_t>* ends, std::uint32_t base)
 {
     const char* p = in;
@@ -45,7 +46,7 @@ TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_
                 ++shift;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o + last + shift),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last)));
-                if (ends)
+                if constexpr (RecordEnds)
                     ends->push_back(base + std::uint32_t(o - out) + last + shift + 1);
                 found &= found - 1;
             }
@@ -86,10 +87,19 @@ TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_
         }
         ++lines;
         done = {std::size_t(p - in), std::size_t(o - out)};
-        if (ends)
+        if constexpr (RecordEnds)
             ends->push_back(base + std::uint32_t(done.Written));
     }
     if (p == end)
         done = {size, std::size_t(o - out)};
     return done;
+}
+
+} // namespace
+
+TCrLfCopied CopyWithCrLf(const char* in, std::size_t size, char* out, std::size_t room, std::size_t& lines,
+    std::vector<std::uint32_t>* ends, std::uint32_t base)
+{
+    return ends ? Copy<true>(in, size, out, room, lines, ends, base)
+                : Copy<false>(in, size, out, room, lines, ends, base);
 }
