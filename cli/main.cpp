@@ -1,12 +1,12 @@
 // glyphcut-convert: the conversion of the desktop program from the command
 // line, with the bytes that its Save Font Data writes.
 
+#include "CellSizeText.h"
 #include "EPlatformError.h"
 #include "ExportArguments.h"
 #include "FileNames.h"
 #include "PlatformMessages.h"
 #include "StandardOutput.h"
-#include "SysUtils.h"
 #include "TArgumentReader.h"
 #include "TAtomicFile.h"
 #include "TBitmap.h"
@@ -149,10 +149,15 @@ TOptions ParseArguments(TArgumentReader& reader)
 // the sizes are not valid (the run then fails before any glyph).
 std::string GlyphCountText(const TOptions& options, const TPicture& picture)
 {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (!TryStrToInt(options.XSizeText, width) || !TryStrToInt(options.YSizeText, height) || width <= 0 || height <= 0
-        || width > 65535 || height > 65535)
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    try {
+        width = CellSizeFromText(options.XSizeText);
+        height = CellSizeFromText(options.YSizeText);
+    } catch (const EPlatformError&) {
+        return {};
+    }
+    if (width == 0 || height == 0)
         return {};
     return std::to_string(std::uint64_t(picture.Width() / width) * std::uint64_t(picture.Height() / height));
 }

@@ -190,8 +190,6 @@ void TfmMainTest::init()
 void TfmMainTest::cleanup()
 {
     FWindow.reset();
-    // A test that loads system colours puts the table back to its defaults.
-    TSysColors::Reset();
     // No save may leave its temporary file behind.
     QDirIterator it(FDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     QStringList hidden;
