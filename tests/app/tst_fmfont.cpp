@@ -12,7 +12,6 @@
 #include "TBitmap.h"
 #include "TFileDialog.h"
 #include "TRecordingServices.h"
-#include "TSysColors.h"
 #include "TSysColorsGuard.h"
 #include "TWindowFixture.h"
 #include "WhiteCells.h"
